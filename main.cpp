@@ -1,0 +1,2 @@
+// Platform entry: replaced by the host loop.
+int main() { return 0; }

@@ -1,0 +1,1 @@
+// Keeps every module a real library while its folder is still empty.

@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using StoreValue = std::variant<bool, int, float, std::string>;
+
+// Typed key-value store. Writes are visible at once and durable at flush().
+// Real back end: an SQLite file, one transaction per flush. Without a path: in memory only.
+class KeyValueStore {
+public:
+    static KeyValueStore& get();
+    // Opens (or creates) the store file; an empty path means memory only. Unflushed writes are dropped.
+    static void open(const std::string& path);
+
+    bool getBool(const std::string& key, bool def = false) const;
+    int getInt(const std::string& key, int def = 0) const;
+    float getFloat(const std::string& key, float def = 0.0f) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    bool has(const std::string& key) const;
+
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    void remove(const std::string& key);
+
+    void flush();
+
+    // For tests.
+    const std::map<std::string, StoreValue>& flushed() const { return durable_; }
+    bool hasUnflushed() const { return !pending_.empty(); }
+    // Drops unflushed writes, as if the process had died.
+    void simulateCrash();
+    // Re-reads the same file (a new process on the same store).
+    void restart();
+    const std::string& path() const { return path_; }
+
+private:
+    std::optional<StoreValue> lookup(const std::string& key) const;
+    void load();
+
+    std::string path_;
+    std::map<std::string, StoreValue> durable_;
+    std::map<std::string, std::optional<StoreValue>> pending_;  // nullopt = removed
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// printf-style line to the engine log. The host prints lines; tests capture them.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+class Log {
+public:
+    // While capturing, lines are kept (and still printed only if echo is on).
+    static void startCapture(bool echo = false);
+    static void stopCapture();
+    static const std::vector<std::string>& captured();
+    static bool contains(const std::string& fragment);
+    static void clear();
+};
+
+}  // namespace engine

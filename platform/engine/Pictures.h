@@ -1,0 +1,44 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace engine {
+
+struct Size2 {
+    float width = 0;
+    float height = 0;
+};
+
+// Picture sizes without pixels: a real image file in the resource folder (its header), then the
+// manifest "pictures.txt" (name width height a line), then a default size.
+class Pictures {
+public:
+    static Pictures& get();
+
+    // nullopt when the picture is missing and strict mode is on.
+    std::optional<Size2> sizeOf(const std::string& name);
+
+    // Missing pictures: logged once, a placeholder of the known size stands in; strict: creation fails.
+    void setStrict(bool strict) { strict_ = strict; }
+    bool strict() const { return strict_; }
+    void setSize(const std::string& name, float w, float h) { overrides_[name] = {w, h}; }
+    void markMissing(const std::string& name) { missing_.insert(name); }
+    void setDefaultSize(Size2 size) { default_ = size; }
+    void reset();
+
+private:
+    void loadManifest();
+    std::optional<Size2> sizeFromFile(const std::string& name);
+
+    bool strict_ = false;
+    bool manifestLoaded_ = false;
+    Size2 default_{100, 100};
+    std::map<std::string, Size2> overrides_;
+    std::map<std::string, Size2> manifest_;
+    std::set<std::string> missing_;
+    std::set<std::string> loggedMissing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <random>
+
+namespace engine {
+
+// The one shared engine the game draws from, and the system random source.
+// Seeded from the OS by default; tests seed it and can force the next draws.
+class Random {
+public:
+    static Random& get();
+
+    // Uniform integer in [low, high] (closed).
+    int randomInt(int low, int high);
+    // Uniform real in [0, 1).
+    double random01();
+    // The system random source (unsigned 32-bit).
+    uint32_t systemRandom();
+
+    void seed(uint64_t seedValue);
+    void seedFromOS();
+    // Forced values are returned (clamped into the asked range) before any drawn one.
+    void forceNextInts(std::initializer_list<int> values);
+    void forceNextReals(std::initializer_list<double> values);
+    void forceNextSystem(std::initializer_list<uint32_t> values);
+    void reset();
+
+private:
+    std::mt19937_64 engine_{std::random_device{}()};
+    std::mt19937 system_{std::random_device{}()};
+    std::deque<int> forcedInts_;
+    std::deque<double> forcedReals_;
+    std::deque<uint32_t> forcedSystem_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Everything that is a setting rather than game data. Filled by the host from flags and the
+// environment; the defaults work on a developer's machine with the local game server.
+struct Settings {
+    std::string gameServerUrl = "http://127.0.0.1:8765";
+    std::string connectivityUrl = "http://127.0.0.1:8765/connectivity";
+    std::string supportAddress = "support@localhost";
+    std::string appDisplayName = "Spider Game";
+    std::string storePageUrl = "http://127.0.0.1:8765/store";
+    std::string windowTitle = "Spider Game";
+    std::string javaClassPath = "org/spidergame/app/AppActivity";
+    std::string adSdkKey = "local-ad-sdk-key";
+    std::string adAppId = "local-ad-app-id";
+    std::string relayAppId = "00000000-0000-0000-0000-000000000000";
+    std::string relayAddress = "127.0.0.1:8766";
+    std::string storePath = "";  // empty: in memory
+    std::string resourceDir = "resources";
+    long httpConnectTimeoutMs = 5000;
+    long httpTotalTimeoutMs = 15000;
+
+    static Settings& get();
+    static void reset();
+};
+
+}  // namespace engine

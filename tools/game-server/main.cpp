@@ -1,0 +1,2 @@
+// Local game server entry: replaced by the server.
+int main() { return 0; }
