@@ -38,6 +38,8 @@ public:
     HttpBackend& backend();
     // The real back end: libcurl on a worker thread.
     static std::shared_ptr<HttpBackend> makeCurlBackend();
+    // Stops the back end (the curl worker is joined); completions not yet delivered never run.
+    void shutdown();
 
 private:
     std::shared_ptr<HttpBackend> backend_;
@@ -59,6 +61,8 @@ public:
     // Drops the request: its completion never runs.
     void drop(size_t i);
     std::vector<std::string> sentUrls() const { return sent_; }
+    // Index of the oldest pending request whose URL ends with the suffix, or -1.
+    int find(const std::string& urlSuffix) const;
 
 private:
     std::vector<Pending> pending_;
