@@ -5,17 +5,28 @@
 #include <string>
 #include <variant>
 
+struct sqlite3;
+
 namespace engine {
 
 using StoreValue = std::variant<bool, int, float, std::string>;
 
 // Typed key-value store. Writes are visible at once and durable at flush().
 // Real back end: an SQLite file, one transaction per flush. Without a path: in memory only.
+// A value read as another type than it was written is converted (text "12" reads as 12).
 class KeyValueStore {
 public:
     static KeyValueStore& get();
     // Opens (or creates) the store file; an empty path means memory only. Unflushed writes are dropped.
+    // The host opens Settings::storePath; until then the store is in memory.
     static void open(const std::string& path);
+    // Back to an empty in-memory store.
+    static void reset();
+
+    KeyValueStore() = default;
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     bool getBool(const std::string& key, bool def = false) const;
     int getInt(const std::string& key, int def = 0) const;
@@ -29,7 +40,8 @@ public:
     void setString(const std::string& key, const std::string& value);
     void remove(const std::string& key);
 
-    void flush();
+    // False (and the writes stay pending) when the file could not be written.
+    bool flush();
 
     // For tests.
     const std::map<std::string, StoreValue>& flushed() const { return durable_; }
@@ -43,8 +55,12 @@ public:
 private:
     std::optional<StoreValue> lookup(const std::string& key) const;
     void load();
+    void reopen();
+    void closeDatabase();
+    bool writePending();
 
     std::string path_;
+    sqlite3* db_ = nullptr;
     std::map<std::string, StoreValue> durable_;
     std::map<std::string, std::optional<StoreValue>> pending_;  // nullopt = removed
 };

@@ -15,6 +15,8 @@ public:
     static const std::vector<std::string>& captured();
     static bool contains(const std::string& fragment);
     static void clear();
+    // Capture off, lines dropped, printing on.
+    static void reset();
 };
 
 }  // namespace engine

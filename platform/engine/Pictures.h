@@ -29,11 +29,14 @@ public:
     void reset();
 
 private:
+    // Set size, then image file header, then manifest; nullopt when none knows the picture.
+    std::optional<Size2> knownSize(const std::string& name);
     void loadManifest();
     std::optional<Size2> sizeFromFile(const std::string& name);
 
     bool strict_ = false;
     bool manifestLoaded_ = false;
+    std::string manifestPath_;
     Size2 default_{100, 100};
     std::map<std::string, Size2> overrides_;
     std::map<std::string, Size2> manifest_;

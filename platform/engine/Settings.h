@@ -24,6 +24,13 @@ struct Settings {
 
     static Settings& get();
     static void reset();
+    // Overrides fields from the environment (unset variables leave them as they are):
+    //   SPIDER_SERVER_URL, SPIDER_CONNECTIVITY_URL, SPIDER_SUPPORT_ADDRESS, SPIDER_APP_NAME,
+    //   SPIDER_STORE_PAGE_URL, SPIDER_WINDOW_TITLE, SPIDER_JAVA_CLASS_PATH, SPIDER_AD_SDK_KEY,
+    //   SPIDER_AD_APP_ID, SPIDER_RELAY_APP_ID, SPIDER_RELAY_ADDRESS, SPIDER_STORE (store path),
+    //   SPIDER_RESOURCES (resource folder), SPIDER_HTTP_CONNECT_TIMEOUT_MS, SPIDER_HTTP_TIMEOUT_MS.
+    // A time-out that is not a whole non-negative number is logged and ignored.
+    static void applyEnvironment();
 };
 
 }  // namespace engine

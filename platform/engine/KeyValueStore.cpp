@@ -1,0 +1,235 @@
+#include "platform/engine/KeyValueStore.h"
+
+#include <cstdlib>
+#include <sqlite3.h>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+// The column "type" holds the index of the value's alternative in StoreValue.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool execute(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    log("engine: store: %s failed: %s", sql, error ? error : "unknown error");
+    sqlite3_free(error);
+    return false;
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const StoreValue& value) {
+    switch (value.index()) {
+        case 0: sqlite3_bind_int(stmt, index, std::get<bool>(value) ? 1 : 0); break;
+        case 1: sqlite3_bind_int(stmt, index, std::get<int>(value)); break;
+        case 2: sqlite3_bind_double(stmt, index, std::get<float>(value)); break;
+        default: {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+std::optional<StoreValue> columnValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+    switch (sqlite3_column_int(stmt, typeColumn)) {
+        case 0: return StoreValue{sqlite3_column_int(stmt, valueColumn) != 0};
+        case 1: return StoreValue{sqlite3_column_int(stmt, valueColumn)};
+        case 2: return StoreValue{static_cast<float>(sqlite3_column_double(stmt, valueColumn))};
+        case 3: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, valueColumn));
+            const int length = sqlite3_column_bytes(stmt, valueColumn);
+            return StoreValue{text ? std::string(text, static_cast<size_t>(length)) : std::string()};
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::string asText(const StoreValue& value) {
+    switch (value.index()) {
+        case 0: return std::get<bool>(value) ? "true" : "false";
+        case 1: return std::to_string(std::get<int>(value));
+        case 2: return std::to_string(std::get<float>(value));
+        default: return std::get<std::string>(value);
+    }
+}
+
+double asNumber(const StoreValue& value) {
+    switch (value.index()) {
+        case 0: return std::get<bool>(value) ? 1.0 : 0.0;
+        case 1: return std::get<int>(value);
+        case 2: return std::get<float>(value);
+        default: {
+            const std::string& text = std::get<std::string>(value);
+            return text == "true" ? 1.0 : std::strtod(text.c_str(), nullptr);
+        }
+    }
+}
+
+int asInt(const StoreValue& value) {
+    if (const int* stored = std::get_if<int>(&value)) return *stored;
+    const double number = asNumber(value);
+    // Out-of-range texts would be undefined as an int.
+    if (!(number >= -2147483648.0 && number <= 2147483647.0)) return 0;
+    return static_cast<int>(number);
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::get() {
+    static KeyValueStore instance;
+    return instance;
+}
+
+void KeyValueStore::open(const std::string& path) {
+    KeyValueStore& store = get();
+    store.path_ = path;
+    store.reopen();
+    store.load();
+}
+
+void KeyValueStore::reset() { open(""); }
+
+KeyValueStore::~KeyValueStore() { closeDatabase(); }
+
+void KeyValueStore::closeDatabase() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void KeyValueStore::reopen() {
+    closeDatabase();
+    if (path_.empty()) return;
+    if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
+        log("engine: store: cannot open %s: %s", path_.c_str(), db_ ? sqlite3_errmsg(db_) : "out of memory");
+        closeDatabase();
+        return;
+    }
+    // WAL keeps every flush atomic while sparing a full sync per flush; the game flushes often.
+    if (!execute(db_, "PRAGMA journal_mode=WAL") || !execute(db_, "PRAGMA synchronous=NORMAL") ||
+        !execute(db_, kSchema)) {
+        closeDatabase();
+    }
+}
+
+void KeyValueStore::load() {
+    durable_.clear();
+    pending_.clear();
+    if (!db_) return;
+    Statement select(db_, "SELECT key, type, value FROM kv");
+    if (!select) {
+        log("engine: store: cannot read %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        return;
+    }
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        std::optional<StoreValue> value = columnValue(select.get(), 1, 2);
+        if (!key || !value) {
+            log("engine: store: skipping an unreadable entry in %s", path_.c_str());
+            continue;
+        }
+        durable_[key] = std::move(*value);
+    }
+}
+
+std::optional<StoreValue> KeyValueStore::lookup(const std::string& key) const {
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    if (auto it = durable_.find(key); it != durable_.end()) return it->second;
+    return std::nullopt;
+}
+
+bool KeyValueStore::getBool(const std::string& key, bool def) const {
+    auto value = lookup(key);
+    return value ? asNumber(*value) != 0.0 : def;
+}
+
+int KeyValueStore::getInt(const std::string& key, int def) const {
+    auto value = lookup(key);
+    return value ? asInt(*value) : def;
+}
+
+float KeyValueStore::getFloat(const std::string& key, float def) const {
+    auto value = lookup(key);
+    return value ? static_cast<float>(asNumber(*value)) : def;
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& def) const {
+    auto value = lookup(key);
+    return value ? asText(*value) : def;
+}
+
+bool KeyValueStore::has(const std::string& key) const { return lookup(key).has_value(); }
+
+void KeyValueStore::setBool(const std::string& key, bool value) { pending_[key] = StoreValue{value}; }
+void KeyValueStore::setInt(const std::string& key, int value) { pending_[key] = StoreValue{value}; }
+void KeyValueStore::setFloat(const std::string& key, float value) { pending_[key] = StoreValue{value}; }
+void KeyValueStore::setString(const std::string& key, const std::string& value) {
+    pending_[key] = StoreValue{value};
+}
+void KeyValueStore::remove(const std::string& key) { pending_[key] = std::nullopt; }
+
+bool KeyValueStore::writePending() {
+    if (!db_) reopen();
+    if (!db_) return false;
+    Statement upsert(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)");
+    Statement erase(db_, "DELETE FROM kv WHERE key = ?1");
+    if (!upsert || !erase) {
+        log("engine: store: cannot prepare writes to %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        return false;
+    }
+    if (!execute(db_, "BEGIN IMMEDIATE")) return false;
+    for (const auto& [key, value] : pending_) {
+        sqlite3_stmt* stmt = value ? upsert.get() : erase.get();
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()));
+            bindValue(stmt, 3, *value);
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            log("engine: store: writing %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+            execute(db_, "ROLLBACK");
+            return false;
+        }
+    }
+    if (execute(db_, "COMMIT")) return true;
+    execute(db_, "ROLLBACK");
+    return false;
+}
+
+bool KeyValueStore::flush() {
+    if (pending_.empty()) return true;
+    if (!path_.empty() && !writePending()) return false;
+    for (auto& [key, value] : pending_) {
+        if (value) {
+            durable_[key] = std::move(*value);
+        } else {
+            durable_.erase(key);
+        }
+    }
+    pending_.clear();
+    return true;
+}
+
+void KeyValueStore::simulateCrash() { pending_.clear(); }
+
+void KeyValueStore::restart() {
+    reopen();
+    load();
+}
+
+}  // namespace engine
