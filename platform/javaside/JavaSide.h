@@ -26,4 +26,12 @@ std::string callStaticString(const std::string& classPath, const std::string& na
 void callStaticVoid(const std::string& classPath, const std::string& name, const std::string& signature,
                     const Args& args = {});
 
+// The exported natives may be called from any thread: each posts its work here, and the work runs
+// on the main thread at the next frame.
+void postNative(std::function<void()> work);
+
+// The desktop stand-in for the app's Java side: "getUniqueID" (an id generated once and kept in the
+// key-value store), "isConnected", "shareMessage" and "showNetworkErrorMessage" (both only logged).
+void registerDesktopHost(const std::string& classPath);
+
 }  // namespace javaside
