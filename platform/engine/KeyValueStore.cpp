@@ -228,6 +228,11 @@ bool KeyValueStore::flush() {
 void KeyValueStore::simulateCrash() { pending_.clear(); }
 
 void KeyValueStore::restart() {
+    // Memory holds an in-memory store's flushed values, so they outlive the "process".
+    if (path_.empty()) {
+        pending_.clear();
+        return;
+    }
     reopen();
     load();
 }

@@ -48,7 +48,8 @@ public:
     bool hasUnflushed() const { return !pending_.empty(); }
     // Drops unflushed writes, as if the process had died.
     void simulateCrash();
-    // Re-reads the same file (a new process on the same store).
+    // Re-reads the same file (a new process on the same store); unflushed writes are lost.
+    // In memory, the flushed values stand in for the file.
     void restart();
     const std::string& path() const { return path_; }
 

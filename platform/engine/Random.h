@@ -11,7 +11,7 @@ class Random {
 public:
     static Random& get();
 
-    // Uniform integer in [low, high] (closed).
+    // Uniform integer in [low, high] (closed); bounds given the wrong way round are swapped.
     int randomInt(int low, int high);
     // Uniform real in [0, 1).
     double random01();
