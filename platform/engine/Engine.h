@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Brings the director, the release pool and every engine singleton back to their start state
+// (log, main queue, pictures, texture cache, settings, random engine, system clock).
+void resetForTests();
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace engine::host {
+
+// Host options that are not game settings.
+struct HostOptions {
+    long frames = -1;  // stop after this many frames; -1 runs until the process is stopped
+    float frameWidth = 1080;
+    float frameHeight = 1920;
+};
+
+// Fills Settings::get() from the environment, then from the flags (--store PATH,
+// --resources DIR, --frame-size WxH), and the host options (--frames N). False, with a message
+// in `error`, on an unknown flag or a bad value.
+bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& error);
+
+using StartHook = void (*)();
+
+// The host program: parses the flags, runs the start hook, launches the application (or an empty
+// scene while there is none) and steps the director at 60 frames per second on the wall clock.
+// Returns the process exit code.
+int runHost(int argc, char** argv, StartHook startHook);
+
+}  // namespace engine::host
