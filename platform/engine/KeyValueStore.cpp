@@ -45,16 +45,18 @@ void bindValue(sqlite3_stmt* stmt, int index, const StoreValue& value) {
     }
 }
 
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int length = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
 std::optional<StoreValue> columnValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
     switch (sqlite3_column_int(stmt, typeColumn)) {
         case 0: return StoreValue{sqlite3_column_int(stmt, valueColumn) != 0};
         case 1: return StoreValue{sqlite3_column_int(stmt, valueColumn)};
         case 2: return StoreValue{static_cast<float>(sqlite3_column_double(stmt, valueColumn))};
-        case 3: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, valueColumn));
-            const int length = sqlite3_column_bytes(stmt, valueColumn);
-            return StoreValue{text ? std::string(text, static_cast<size_t>(length)) : std::string()};
-        }
+        case 3: return StoreValue{columnText(stmt, valueColumn)};
         default: return std::nullopt;
     }
 }
@@ -136,13 +138,12 @@ void KeyValueStore::load() {
         return;
     }
     while (sqlite3_step(select.get()) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         std::optional<StoreValue> value = columnValue(select.get(), 1, 2);
-        if (!key || !value) {
+        if (!value) {
             log("engine: store: skipping an unreadable entry in %s", path_.c_str());
             continue;
         }
-        durable_[key] = std::move(*value);
+        durable_[columnText(select.get(), 0)] = std::move(*value);
     }
 }
 

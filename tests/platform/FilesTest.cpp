@@ -129,6 +129,14 @@ TEST_F(ResourceTest, TextureFromImageBytesKnowsItsSizeAndRejectsWhatDoesNotDecod
         EXPECT_EQ(engine::textureFromImageBytes(bad, "bad"), nullptr);
     }
 
+    // A header claiming a huge picture is refused before its pixels are allocated.
+    Bytes huge = pngBytes(1, 1);
+    const Bytes hugeWidth = {0x00, 0x00, 0x4e, 0x20};  // 20000, big-endian, in the header chunk
+    std::copy(hugeWidth.begin(), hugeWidth.end(), huge.begin() + 16);
+    engine::Log::startCapture();
+    EXPECT_EQ(engine::textureFromImageBytes(huge, "huge"), nullptr);
+    EXPECT_TRUE(engine::Log::contains("too large"));
+
     engine::TextureCache& cache = engine::TextureCache::get();
     cache.add("avatar", texture);
     EXPECT_EQ(cache.find("avatar"), texture);
