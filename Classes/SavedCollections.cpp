@@ -1,0 +1,707 @@
+#include "SavedCollections.h"
+
+#include <picojson.h>
+#include <rapidjson/document.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cinttypes>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "platform/engine/Log.h"
+
+namespace {
+
+constexpr int32_t kColoursPerSpecies = 10;
+constexpr int32_t kLegendarySpiders = 12;
+constexpr int32_t kLegendaryType = 3;
+constexpr int32_t kLastSpiderType = 3;
+constexpr int32_t kHabitatCatalogueItems = 36;
+constexpr int32_t kSpiderItemType = 1;
+constexpr int32_t kLastHabitatItemType = 5;
+constexpr int32_t kNurseryCompartments = 8;
+constexpr rapidjson::SizeType kSpeciesScalarMembers = 6;
+
+using JsonValue = rapidjson::Value;
+
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list sizing;
+    va_copy(sizing, args);
+    const int length = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::vector<char> buffer(length > 0 ? length + 1 : 1, '\0');
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    va_end(args);
+    return std::string(buffer.data());
+}
+
+// ---- writing
+
+// An element's object; every scalar goes in as a string, as the saved format wants.
+class JsonObject {
+public:
+    JsonObject& number(const char* name, int32_t value) { return text(name, printed("%d", value)); }
+    JsonObject& instant(const char* name, int64_t value) { return text(name, printed("%" PRId64, value)); }
+    JsonObject& real(const char* name, float value) { return text(name, printed("%f", value)); }
+    JsonObject& flag(const char* name, bool value) { return number(name, value ? 1 : 0); }
+    JsonObject& text(const char* name, const std::string& value)
+    {
+        members_[name] = picojson::value(value);
+        return *this;
+    }
+    JsonObject& child(const std::string& name, JsonObject&& object)
+    {
+        members_[name] = picojson::value(std::move(object.members_));
+        return *this;
+    }
+    std::string serialized() const { return picojson::value(members_).serialize(); }
+
+private:
+    picojson::object members_;
+};
+
+template <typename Element, typename Build>
+JsonObject numberedObject(const std::vector<Element>& elements, const std::function<std::string(size_t)>& nameOf,
+                          Build build)
+{
+    JsonObject root;
+    for (size_t i = 0; i < elements.size(); ++i)
+        root.child(nameOf(i + 1), build(elements[i]));
+    return root;
+}
+
+std::function<std::string(size_t)> prefix(const char* format)
+{
+    return [format](size_t position) { return printed(format, static_cast<int>(position)); };
+}
+
+JsonObject spiderInfoObject(const SpiderInfo& info)
+{
+    JsonObject object;
+    object.number("spiderNo", info.spiderNo)
+        .number("spiderColor", info.spiderColor)
+        .number("spiderType", info.spiderType)
+        .text("name", info.name)
+        .number("rarity", info.rarity)
+        .number("maxValue", info.maxValue)
+        .number("value", info.value);
+    return object;
+}
+
+JsonObject spiderObject(const SpiderData& spider)
+{
+    JsonObject object;
+    object.number("no", spider.no)
+        .child("spiderData", spiderInfoObject(spider.spiderData))
+        .number("matchboxPosition", spider.matchboxPosition)
+        .number("growth", spider.growth)
+        .number("strength", spider.strength)
+        .number("totalStrength", spider.totalStrength)
+        .number("fightWon", spider.fightWon)
+        .number("fightLost", spider.fightLost)
+        .instant("eggToHatchTime", spider.eggToHatchTime)
+        .instant("eggToHatchTime_init", spider.eggToHatchTime_init)
+        .flag("isTamed", spider.isTamed);
+    return object;
+}
+
+JsonObject habitatInfoObject(const HabitatInfo& info)
+{
+    JsonObject object;
+    object.number("No", info.No)
+        .number("strength", info.strength)
+        .number("habitatType", info.habitatType)
+        .text("name", info.name);
+    return object;
+}
+
+JsonObject deliveryObject(const MailBoxData& delivery)
+{
+    JsonObject object;
+    object.number("itemType", delivery.itemType)
+        .number("processPercentage", delivery.processPercentage)
+        .number("instantDeliveryPotion", delivery.instantDeliveryPotion)
+        .instant("deliverytime", delivery.deliverytime)
+        .instant("deliverytime_init", delivery.deliverytime_init)
+        .child("spiderData", spiderInfoObject(delivery.spiderData))
+        .child("habitatData", habitatInfoObject(delivery.habitatData));
+    return object;
+}
+
+JsonObject placedItemObject(const MatchesBoxItemData& item)
+{
+    JsonObject object;
+    object.number("itemNo", item.itemNo)
+        .number("type", item.type)
+        .real("positionX", item.positionX)
+        .real("positionY", item.positionY);
+    return object;
+}
+
+JsonObject compartmentObject(const MatchesBoxData& compartment)
+{
+    JsonObject object;
+    object.number("no", compartment.no)
+        .text("name", compartment.name)
+        .number("cutintime", compartment.cutintime)
+        .flag("isOpen", compartment.isOpen)
+        .child("matchBoxData",
+               numberedObject(compartment.matchBoxData, prefix("MatchesboxData_item_%d"), placedItemObject));
+    return object;
+}
+
+JsonObject spiderdexEntryObject(const SpiderdexSpidersData& entry)
+{
+    JsonObject object;
+    object.text("name", entry.name)
+        .number("spiderNo", entry.spiderNo)
+        .number("spiderColor", entry.spiderColor)
+        .number("spiderType", entry.spiderType)
+        .number("price", entry.price)
+        .flag("isOpen", entry.isOpen);
+    return object;
+}
+
+// ---- reading
+
+std::unique_ptr<rapidjson::Document> parsedObject(const std::string& text)
+{
+    auto document = std::make_unique<rapidjson::Document>();
+    // Iterative: a deeply nested text must not exhaust the stack.
+    document->Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (document->HasParseError() || !document->IsObject())
+        return nullptr;
+    return document;
+}
+
+const JsonValue* memberNamed(const JsonValue& object, const std::string& name)
+{
+    if (!object.IsObject())
+        return nullptr;
+    const auto member = object.FindMember(rapidjson::StringRef(name.data(), name.size()));
+    return member == object.MemberEnd() ? nullptr : &member->value;
+}
+
+size_t memberCount(const JsonValue* object)
+{
+    return object && object->IsObject() ? object->MemberCount() : 0;
+}
+
+// Reads the members of one element. The first problem met is kept; later lookups still
+// return harmless values so a builder can run to its end.
+class ElementReader {
+public:
+    ElementReader(const JsonValue* object, std::string& problem) : object_(object), problem_(problem)
+    {
+        if (!object_ || !object_->IsObject()) {
+            object_ = nullptr;
+            fail("not an object");
+        }
+    }
+
+    int32_t integer(const char* name) { return SavedCollections::toInt(text(name)); }
+    int64_t instant(const char* name) { return SavedCollections::toInt64(text(name)); }
+    float real(const char* name) { return SavedCollections::toFloat(text(name)); }
+    bool flag(const char* name) { return integer(name) != 0; }
+    std::string text(const char* name)
+    {
+        const JsonValue* value = lookup(name);
+        if (!value)
+            return {};
+        if (!value->IsString()) {
+            fail(std::string(name) + " is not a text");
+            return {};
+        }
+        return std::string(value->GetString(), value->GetStringLength());
+    }
+    ElementReader child(const char* name)
+    {
+        const JsonValue* value = lookup(name);
+        if (value && !value->IsObject())
+            fail(std::string(name) + " is not an object");
+        return ElementReader(value, problem_);
+    }
+    void require(bool condition, const char* what)
+    {
+        if (!condition)
+            fail(what);
+    }
+    const JsonValue* object() const { return object_; }
+    bool ok() const { return problem_.empty(); }
+
+private:
+    const JsonValue* lookup(const char* name)
+    {
+        if (!object_)
+            return nullptr;
+        const JsonValue* value = memberNamed(*object_, name);
+        if (!value)
+            fail(std::string("no ") + name);
+        return value;
+    }
+    void fail(const std::string& what)
+    {
+        if (problem_.empty())
+            problem_ = what;
+    }
+
+    const JsonValue* object_;
+    std::string& problem_;
+};
+
+void logLeftOut(const std::string& member, const std::string& problem)
+{
+    engine::log("Saved data: %s left out (%s)", member.c_str(), problem.c_str());
+}
+
+// Builds one record per numbered member 1..count; a damaged member is logged and left out.
+template <typename Record>
+std::vector<Record> readNumbered(const JsonValue& parent, size_t count,
+                                 const std::function<std::string(size_t)>& nameOf,
+                                 const std::function<Record(ElementReader&)>& build)
+{
+    std::vector<Record> records;
+    for (size_t position = 1; position <= count; ++position) {
+        const std::string name = nameOf(position);
+        std::string problem;
+        ElementReader reader(memberNamed(parent, name), problem);
+        Record record = build(reader);
+        if (!reader.ok()) {
+            logLeftOut(name, problem);
+            continue;
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+bool isInRange(int32_t value, int32_t low, int32_t high)
+{
+    return value >= low && value <= high;
+}
+
+bool isKnownSpider(const SpiderInfo& info)
+{
+    if (!isInRange(info.spiderType, 1, kLastSpiderType))
+        return false;
+    if (info.spiderType == kLegendaryType)
+        return isInRange(info.spiderNo, 1, kLegendarySpiders);
+    return isInRange(info.spiderNo, 1, TotalTypeOfSpider) && isInRange(info.spiderColor, 1, kColoursPerSpecies);
+}
+
+bool isCompartmentCode(int32_t code)
+{
+    const auto position = decodeMatchboxPosition(code);
+    if (!position)
+        return false;
+    const int32_t compartments = position->matchbox == 0 ? kNurseryCompartments : 1;
+    return position->compartment < compartments;
+}
+
+SpiderInfo readSpiderInfo(ElementReader reader)
+{
+    SpiderInfo info;
+    info.spiderNo = reader.integer("spiderNo");
+    info.spiderColor = reader.integer("spiderColor");
+    info.spiderType = reader.integer("spiderType");
+    info.name = reader.text("name");
+    info.rarity = reader.integer("rarity");
+    info.maxValue = reader.integer("maxValue");
+    info.value = reader.integer("value");
+    return info;
+}
+
+SpiderData readSpider(ElementReader& reader)
+{
+    SpiderData spider;
+    spider.no = reader.integer("no");
+    spider.spiderData = readSpiderInfo(reader.child("spiderData"));
+    spider.matchboxPosition = reader.integer("matchboxPosition");
+    spider.growth = reader.integer("growth");
+    spider.strength = reader.integer("strength");
+    spider.totalStrength = reader.integer("totalStrength");
+    spider.fightWon = reader.integer("fightWon");
+    spider.fightLost = reader.integer("fightLost");
+    spider.eggToHatchTime = reader.instant("eggToHatchTime");
+    spider.eggToHatchTime_init = reader.instant("eggToHatchTime_init");
+    spider.isTamed = reader.flag("isTamed");
+    spider.strengthToIncTime_init = 0;
+    reader.require(isKnownSpider(spider.spiderData), "spider or colour out of range");
+    reader.require(isCompartmentCode(spider.matchboxPosition), "compartment out of range");
+    return spider;
+}
+
+HabitatInfo readHabitatInfo(ElementReader reader)
+{
+    HabitatInfo info;
+    info.No = reader.integer("No");
+    info.strength = reader.integer("strength");
+    info.habitatType = reader.integer("habitatType");
+    info.name = reader.text("name");
+    return info;
+}
+
+MailBoxData readDelivery(ElementReader& reader)
+{
+    MailBoxData delivery;
+    delivery.itemType = reader.integer("itemType");
+    delivery.processPercentage = reader.integer("processPercentage");
+    delivery.instantDeliveryPotion = reader.integer("instantDeliveryPotion");
+    delivery.deliverytime = reader.instant("deliverytime");
+    delivery.deliverytime_init = reader.instant("deliverytime_init");
+    delivery.spiderData = readSpiderInfo(reader.child("spiderData"));
+    delivery.habitatData = readHabitatInfo(reader.child("habitatData"));
+    reader.require(isInRange(delivery.itemType, kSpiderItemType, kLastHabitatItemType), "item type out of range");
+    if (delivery.itemType == kSpiderItemType)
+        reader.require(isKnownSpider(delivery.spiderData), "spider or colour out of range");
+    else
+        reader.require(isInRange(delivery.habitatData.No, 1, kHabitatCatalogueItems), "habitat item out of range");
+    return delivery;
+}
+
+MatchesBoxItemData readPlacedItem(ElementReader& reader)
+{
+    MatchesBoxItemData item;
+    item.itemNo = reader.integer("itemNo");
+    item.type = reader.integer("type");
+    item.positionX = reader.real("positionX");
+    item.positionY = reader.real("positionY");
+    reader.require(isInRange(item.itemNo, 1, kHabitatCatalogueItems), "habitat item out of range");
+    return item;
+}
+
+MatchesBoxData readCompartment(ElementReader& reader)
+{
+    MatchesBoxData compartment;
+    compartment.no = reader.integer("no");
+    compartment.name = reader.text("name");
+    compartment.cutintime = reader.integer("cutintime");
+    compartment.isOpen = reader.flag("isOpen");
+    const JsonValue* items = reader.child("matchBoxData").object();
+    if (reader.ok())
+        compartment.matchBoxData = readNumbered<MatchesBoxItemData>(
+            *items, memberCount(items), prefix("MatchesboxData_item_%d"), readPlacedItem);
+    return compartment;
+}
+
+FriendsData readFriend(ElementReader& reader)
+{
+    FriendsData friendData;
+    friendData.name = reader.text("name");
+    friendData.code = reader.text("code");
+    return friendData;
+}
+
+AchievementsData readAchievement(ElementReader& reader)
+{
+    AchievementsData achievement;
+    achievement.photo = reader.text("photo");
+    achievement.title = reader.text("title");
+    achievement.description = reader.text("description");
+    achievement.time = reader.text("time");
+    achievement.type = reader.integer("type");
+    return achievement;
+}
+
+SpiderdexSpidersData closedEntry(int32_t speciesNo, int32_t colour)
+{
+    SpiderdexSpidersData entry;
+    entry.spiderNo = speciesNo;
+    entry.spiderColor = colour;
+    entry.spiderType = 1;
+    if (speciesNo >= 0 && static_cast<size_t>(speciesNo) < spiderInitiallyData_var.size()) {
+        const auto& list = spiderInitiallyData_var[speciesNo];
+        if (colour >= 0 && static_cast<size_t>(colour) < list.size()) {
+            const SpiderInitiallyData& row = list[colour];
+            entry.name = row.name;
+            entry.spiderNo = row.spiderNo;
+            entry.spiderColor = row.spiderColor;
+            entry.spiderType = row.spiderType;
+            entry.price = row.maxValue;
+        }
+    }
+    entry.isOpen = false;
+    return entry;
+}
+
+int32_t openEntries(const SpiderdexData& species)
+{
+    int32_t open = 0;
+    for (const auto& entry : species.spiders)
+        open += entry.isOpen ? 1 : 0;
+    return open;
+}
+
+// Entry j of species i must stand at its own place: screens index entries by colour - 1.
+std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, int32_t speciesNo,
+                                                     SavedCollections::SpiderdexRead& counts)
+{
+    const size_t members = memberCount(&species);
+    const size_t stored = members > kSpeciesScalarMembers ? members - kSpeciesScalarMembers : 0;
+    std::vector<SpiderdexSpidersData> entries;
+    for (size_t colour = 1; colour <= stored || colour <= kColoursPerSpecies; ++colour) {
+        const std::string name = printed("SpiderDex_%d_%d", speciesNo, static_cast<int>(colour));
+        if (colour > kColoursPerSpecies) {
+            logLeftOut(name, "colour out of range");
+            continue;
+        }
+        if (colour > stored) {
+            entries.push_back(closedEntry(speciesNo, static_cast<int32_t>(colour)));
+            continue;
+        }
+        std::string problem;
+        ElementReader reader(memberNamed(species, name), problem);
+        SpiderdexSpidersData entry;
+        entry.name = reader.text("name");
+        entry.spiderNo = reader.integer("spiderNo");
+        entry.spiderColor = reader.integer("spiderColor");
+        entry.spiderType = reader.integer("spiderType");
+        entry.price = reader.integer("price");
+        entry.isOpen = reader.flag("isOpen");
+        reader.require(entry.spiderNo == speciesNo && entry.spiderColor == static_cast<int32_t>(colour),
+                       "spider or colour out of range");
+        if (!reader.ok()) {
+            logLeftOut(name, problem + ", closed entry used");
+            entries.push_back(closedEntry(speciesNo, static_cast<int32_t>(colour)));
+            continue;
+        }
+        ++counts.entriesRead;
+        counts.entriesOpen += entry.isOpen ? 1 : 0;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+SpiderdexData readSpecies(const JsonValue& root, int32_t speciesNo, SavedCollections::SpiderdexRead& counts)
+{
+    const std::string name = printed("SpiderDex_%d", speciesNo);
+    std::string problem;
+    ElementReader reader(memberNamed(root, name), problem);
+    SpiderdexData species;
+    species.name = reader.text("name");
+    species.spiderNo = reader.integer("spiderNo");
+    species.spiderColor = reader.integer("spiderColor");
+    species.spiderType = reader.integer("spiderType");
+    species.total = reader.integer("total");
+    species.current = reader.integer("current");
+    reader.require(species.spiderNo == speciesNo, "spider out of range");
+    if (!reader.ok()) {
+        logLeftOut(name, problem + ", closed species used");
+        return SavedCollections::closedSpecies(speciesNo);
+    }
+    species.spiders = readSpeciesEntries(*reader.object(), speciesNo, counts);
+    return species;
+}
+
+}  // namespace
+
+std::string SavedCollections::writeSpiders(const std::vector<SpiderData>& spiders)
+{
+    return numberedObject(spiders, prefix("Spider_%d"), spiderObject).serialized();
+}
+
+std::string SavedCollections::writeMailbox(const std::vector<MailBoxData>& deliveries)
+{
+    return numberedObject(deliveries, prefix("Mailbox_%d"), deliveryObject).serialized();
+}
+
+std::string SavedCollections::writeMatchboxes(const std::vector<std::vector<MatchesBoxData>>& matchboxes)
+{
+    JsonObject root;
+    for (size_t i = 0; i < matchboxes.size(); ++i) {
+        const int matchboxPosition = static_cast<int>(i + 1);
+        auto compartmentName = [matchboxPosition](size_t j) {
+            return printed("Matchesbox_%d_%d", matchboxPosition, static_cast<int>(j));
+        };
+        root.child(printed("Matchesbox_%d", matchboxPosition),
+                   numberedObject(matchboxes[i], compartmentName, compartmentObject));
+    }
+    return root.serialized();
+}
+
+std::string SavedCollections::writeSpiderdex(const std::vector<SpiderdexData>& species)
+{
+    JsonObject root;
+    for (size_t i = 0; i < species.size(); ++i) {
+        const SpiderdexData& one = species[i];
+        const int speciesPosition = static_cast<int>(i + 1);
+        JsonObject object;
+        object.text("name", one.name)
+            .number("spiderNo", one.spiderNo)
+            .number("spiderColor", one.spiderColor)
+            .number("spiderType", one.spiderType)
+            .number("total", one.total)
+            .number("current", one.current);
+        for (size_t j = 0; j < one.spiders.size(); ++j)
+            object.child(printed("SpiderDex_%d_%d", speciesPosition, static_cast<int>(j + 1)),
+                         spiderdexEntryObject(one.spiders[j]));
+        root.child(printed("SpiderDex_%d", speciesPosition), std::move(object));
+    }
+    return root.serialized();
+}
+
+std::string SavedCollections::writeFriends(const std::vector<FriendsData>& friends)
+{
+    return numberedObject(friends, prefix("Friend_%d"), [](const FriendsData& friendData) {
+               JsonObject object;
+               object.text("name", friendData.name).text("code", friendData.code);
+               return object;
+           })
+        .serialized();
+}
+
+std::string SavedCollections::writeAchievements(const std::vector<AchievementsData>& achievements)
+{
+    return numberedObject(achievements, prefix("Achievement_%d"), [](const AchievementsData& achievement) {
+               JsonObject object;
+               object.text("photo", achievement.photo)
+                   .text("title", achievement.title)
+                   .text("description", achievement.description)
+                   .text("time", achievement.time)
+                   .number("type", achievement.type);
+               return object;
+           })
+        .serialized();
+}
+
+std::optional<std::vector<SpiderData>> SavedCollections::readSpiders(const std::string& text)
+{
+    const auto root = parsedObject(text);
+    if (!root)
+        return std::nullopt;
+    return readNumbered<SpiderData>(*root, root->MemberCount(), prefix("Spider_%d"), readSpider);
+}
+
+std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std::string& text)
+{
+    const auto root = parsedObject(text);
+    if (!root)
+        return std::nullopt;
+    return readNumbered<MailBoxData>(*root, root->MemberCount(), prefix("Mailbox_%d"), readDelivery);
+}
+
+std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMatchboxes(const std::string& text)
+{
+    const auto root = parsedObject(text);
+    if (!root)
+        return std::nullopt;
+    size_t matchboxPosition = 0;
+    auto readMatchbox = [&matchboxPosition](ElementReader& reader) {
+        ++matchboxPosition;
+        std::vector<MatchesBoxData> compartments;
+        if (!reader.ok())
+            return compartments;
+        auto compartmentName = [matchboxPosition](size_t j) {
+            return printed("Matchesbox_%d_%d", static_cast<int>(matchboxPosition), static_cast<int>(j));
+        };
+        const JsonValue& matchbox = *reader.object();
+        return readNumbered<MatchesBoxData>(matchbox, matchbox.MemberCount(), compartmentName, readCompartment);
+    };
+    return readNumbered<std::vector<MatchesBoxData>>(*root, root->MemberCount(), prefix("Matchesbox_%d"),
+                                                     readMatchbox);
+}
+
+std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(const std::string& text)
+{
+    const auto root = parsedObject(text);
+    if (!root)
+        return std::nullopt;
+    SpiderdexRead result;
+    const size_t stored = root->MemberCount();
+    for (size_t position = 1; position <= stored; ++position) {
+        if (position > static_cast<size_t>(TotalTypeOfSpider)) {
+            logLeftOut(printed("SpiderDex_%d", static_cast<int>(position)), "spider out of range");
+            continue;
+        }
+        result.species.push_back(readSpecies(*root, static_cast<int32_t>(position), result));
+    }
+    const size_t templateSpecies = spiderInitiallyData_var.empty() ? 0 : spiderInitiallyData_var.size() - 1;
+    if (result.species.size() < templateSpecies) {
+        for (size_t s = result.species.size() + 1; s <= templateSpecies; ++s)
+            result.species.push_back(closedSpecies(static_cast<int32_t>(s)));
+        for (auto& species : result.species)
+            species.current = openEntries(species);
+    }
+    return result;
+}
+
+std::optional<std::vector<FriendsData>> SavedCollections::readFriends(const std::string& text)
+{
+    const auto root = parsedObject(text);
+    if (!root)
+        return std::nullopt;
+    return readNumbered<FriendsData>(*root, root->MemberCount(), prefix("Friend_%d"), readFriend);
+}
+
+std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(const std::string& text)
+{
+    const auto root = parsedObject(text);
+    if (!root)
+        return std::nullopt;
+    return readNumbered<AchievementsData>(*root, root->MemberCount(), prefix("Achievement_%d"), readAchievement);
+}
+
+SpiderdexData SavedCollections::closedSpecies(int32_t speciesNo)
+{
+    SpiderdexData species;
+    const size_t rows = speciesNo >= 0 && static_cast<size_t>(speciesNo) < spiderInitiallyData_var.size()
+                            ? spiderInitiallyData_var[speciesNo].size()
+                            : 0;
+    // Rows after the placeholder are the colours; without templates the entries are still made.
+    const int32_t colours = rows > 1 ? static_cast<int32_t>(rows - 1) : kColoursPerSpecies;
+    for (int32_t colour = 1; colour <= colours; ++colour)
+        species.spiders.push_back(closedEntry(speciesNo, colour));
+    const SpiderdexSpidersData& first = species.spiders.front();
+    species.name = first.name;
+    species.spiderNo = first.spiderNo;
+    species.spiderColor = first.spiderColor;
+    species.spiderType = first.spiderType;
+    species.total = static_cast<int32_t>(species.spiders.size());
+    species.current = 0;
+    return species;
+}
+
+int32_t SavedCollections::toInt(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int64_t SavedCollections::toInt64(const std::string& text)
+{
+    const double value = std::strtod(text.c_str(), nullptr);
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kTwoTo63)
+        return std::numeric_limits<int64_t>::max();
+    if (value < -kTwoTo63)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(value);
+}
+
+float SavedCollections::toFloat(const std::string& text)
+{
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (std::isnan(value))
+        return 0.0f;
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(value);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The JSON texts of the six saved collections, both ways. Pure: no store, no globals written.
+// Writers give compact text with every scalar as a string. Readers give nullopt when the text
+// is not a JSON object; a damaged element is logged and left out, the rest is kept.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameData.h"
+
+class SavedCollections {
+public:
+    static std::string writeSpiders(const std::vector<SpiderData>& spiders);
+    static std::string writeMailbox(const std::vector<MailBoxData>& deliveries);
+    static std::string writeMatchboxes(const std::vector<std::vector<MatchesBoxData>>& matchboxes);
+    static std::string writeSpiderdex(const std::vector<SpiderdexData>& species);
+    static std::string writeFriends(const std::vector<FriendsData>& friends);
+    static std::string writeAchievements(const std::vector<AchievementsData>& achievements);
+
+    static std::optional<std::vector<SpiderData>> readSpiders(const std::string& text);
+    static std::optional<std::vector<MailBoxData>> readMailbox(const std::string& text);
+    static std::optional<std::vector<std::vector<MatchesBoxData>>> readMatchboxes(const std::string& text);
+    static std::optional<std::vector<FriendsData>> readFriends(const std::string& text);
+    static std::optional<std::vector<AchievementsData>> readAchievements(const std::string& text);
+
+    struct SpiderdexRead {
+        std::vector<SpiderdexData> species;  // always twelve species of ten entries when templates exist
+        int32_t entriesRead = 0;             // entries taken from the text
+        int32_t entriesOpen = 0;             // of those, the discovered ones
+    };
+    // Species missing from the text, or too damaged to use, are built closed from the templates.
+    static std::optional<SpiderdexRead> readSpiderdex(const std::string& text);
+
+    // A species with all its colour entries closed, from spiderInitiallyData_var.
+    static SpiderdexData closedSpecies(int32_t speciesNo);
+
+    // Decimal conversions of saved texts; out-of-range values saturate.
+    static int32_t toInt(const std::string& text);
+    static int64_t toInt64(const std::string& text);
+    static float toFloat(const std::string& text);
+};
