@@ -1,0 +1,19 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Clock.h"
+
+// Every game test starts from the globals of a fresh process, an empty in-memory store,
+// a manual clock at 2026-01-01 00:00 UTC and a seeded random engine.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::ManualClock& clock() { return *clock_; }
+
+private:
+    std::shared_ptr<engine::ManualClock> clock_;
+};
