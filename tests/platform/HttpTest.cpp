@@ -149,10 +149,17 @@ protected:
     void SetUp() override {
         MainQueue::clear();
         Settings::reset();
-        server.Post("/echo", [this](const httplib::Request& request, httplib::Response& response) {
+        // Read through a content reader: the library's own form parsing refuses bodies over 8 KB.
+        server.Post("/echo", [this](const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& reader) {
+            std::string body;
+            reader([&](const char* data, size_t length) {
+                body.append(data, length);
+                return true;
+            });
             std::lock_guard<std::mutex> lock(mutex);
             for (const auto& [name, value] : request.headers) seenHeaders.push_back(name);
-            response.set_content("POST " + request.body, "text/plain");
+            response.set_content("POST " + body, "text/plain");
         });
         server.Get("/page", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("page", "text/plain");
@@ -210,8 +217,8 @@ protected:
 
 TEST_F(CurlHttpTest, PostReachesServerWithoutExtraHeadersAndRepliesOnMainThread) {
     Completion done;
-    // Over a kilobyte: big enough that curl would otherwise ask the server to confirm first.
-    std::string body = "device_id=abc&photo=" + formEncode(std::string(1000, '+'));
+    // A photo-sized body: curl would otherwise ask the server to confirm before sending it.
+    std::string body = "device_id=abc&photo=" + formEncode(std::string(20000, '+'));
     HttpClient::get().send(HttpRequest{url("/echo"), HttpMethod::Post, body, done.handler()});
 
     ASSERT_TRUE(runUntilDone(done));
