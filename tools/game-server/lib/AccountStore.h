@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace gameserver {
+
+// Named texts in a fixed column order; a field never written is left out.
+using Record = std::vector<std::pair<std::string, std::string>>;
+
+std::optional<std::string> findField(const Record& record, const std::string& name);
+
+struct StoredGift {
+    int64_t id = 0;
+    std::string giftFrom;
+    std::string giftTo;
+    std::string giftDetail;
+};
+
+// The accounts and gifts kept in one SQLite file. Every call is serialised on one connection.
+class AccountStore {
+public:
+    // Throws std::runtime_error when the file cannot be opened or set up.
+    explicit AccountStore(const std::string& path);
+    ~AccountStore();
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
+
+    // Every field an account keeps, in the order replies list them.
+    static const std::vector<std::string>& accountFields();
+    // What anyone who knows a friend code may see of that account.
+    static const std::vector<std::string>& publicFields();
+    static const std::vector<std::string>& leaderboardFields();
+
+    // The record of the identity, created empty when missing.
+    Record account(const std::string& deviceId);
+    // Writes the given fields (names outside accountFields() are ignored) and returns the record.
+    Record updateAccount(const std::string& deviceId, const Record& fields);
+    // The public fields of the account most recently written under that friend code.
+    std::optional<Record> publicAccount(const std::string& uniqueId);
+
+    int64_t addGift(const std::string& giftFrom, const std::string& giftTo, const std::string& giftDetail);
+    std::vector<StoredGift> giftsTo(const std::string& giftTo);
+    bool deleteGift(int64_t id);
+
+    // Accounts with a friend code, best first; at most `limit` rows.
+    std::vector<Record> leaderboard(size_t limit);
+    // 1-based place of the friend code in the leaderboard order.
+    std::optional<int> rankOf(const std::string& uniqueId);
+
+private:
+    void execute(const char* sql);
+    void createAccountIfMissing(const std::string& deviceId);
+    Record readAccount(const std::string& deviceId);
+
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+};
+
+}  // namespace gameserver

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "tools/game-server/lib/AccountStore.h"
+#include "tools/game-server/lib/FormFields.h"
+
+namespace gameserver {
+
+// What each "/users/..." endpoint answers to a form; the reply is the JSON text sent with status 200.
+class GameEndpoints {
+public:
+    GameEndpoints(AccountStore& store, size_t leaderboardSize) : store_(store), leaderboardSize_(leaderboardSize) {}
+
+    std::string list(const FormFields& form);
+    std::string getGift(const FormFields& form);
+    std::string deleteGift(const FormFields& form);
+    std::string getUser(const FormFields& form);
+    std::string sendGift(const FormFields& form);
+    std::string getLeaderboard(const FormFields& form);
+    std::string getLeaderboardRank(const FormFields& form);
+
+private:
+    AccountStore& store_;
+    size_t leaderboardSize_;
+};
+
+}  // namespace gameserver

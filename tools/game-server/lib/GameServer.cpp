@@ -1,0 +1,258 @@
+#include "tools/game-server/lib/GameServer.h"
+
+#include <httplib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "tools/game-server/lib/AccountStore.h"
+#include "tools/game-server/lib/GameEndpoints.h"
+
+namespace gameserver {
+
+namespace {
+
+constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
+constexpr const char* kJsonType = "application/json";
+
+int portOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+std::optional<int> socketPort(int fd, int (*query)(int, sockaddr*, socklen_t*)) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return std::nullopt;
+    return portOf(address);
+}
+
+// The server library hands handlers no socket, so the accepted one is found by its two ports.
+// Only shut down, never closed: the library still owns the descriptor and closes it itself.
+void shutDownConnection(int serverPort, int peerPort) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    int highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+    for (int fd = 0; fd < highest; ++fd) {
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+        if (socketPort(fd, getsockname) == serverPort && socketPort(fd, getpeername) == peerPort) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+Fault Fault::withStatus(int status, std::string body) { return {Kind::Status, status, std::move(body)}; }
+Fault Fault::withRawBody(std::string body) { return {Kind::RawBody, 200, std::move(body)}; }
+Fault Fault::hold() { return {Kind::Hold, 200, {}}; }
+Fault Fault::drop() { return {Kind::Drop, 0, {}}; }
+
+struct GameServer::Impl {
+    using FormHandler = std::string (GameEndpoints::*)(const FormFields&);
+
+    explicit Impl(ServerOptions opts) : options(std::move(opts)) {}
+
+    bool start();
+    void stop();
+    void registerRoutes();
+    void post(const std::string& path, FormHandler handler);
+    void get(const std::string& path, std::string reply);
+    // Logs the request and applies the path's fault; true when the fault has answered it.
+    bool receive(const std::string& path, const httplib::Request& request, httplib::Response& response);
+    void waitWhileHeld(const std::string& path);
+
+    ServerOptions options;
+    std::string lastError;
+    int boundPort = 0;
+    std::unique_ptr<AccountStore> store;
+    std::unique_ptr<GameEndpoints> endpoints;
+    std::unique_ptr<httplib::Server> http;
+    std::thread listener;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::vector<ReceivedRequest> received;
+    std::map<std::string, Fault> faults;
+    bool stopping = false;
+};
+
+bool GameServer::Impl::start() {
+    try {
+        store = std::make_unique<AccountStore>(options.databasePath);
+    } catch (const std::exception& error) {
+        lastError = error.what();
+        return false;
+    }
+    endpoints = std::make_unique<GameEndpoints>(*store, options.leaderboardSize);
+    http = std::make_unique<httplib::Server>();
+    http->set_payload_max_length(kMaxBodyBytes);
+    registerRoutes();
+    boundPort = options.port == 0 ? http->bind_to_any_port(options.host)
+                                  : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+    if (boundPort <= 0) {
+        lastError = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+        http.reset();
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex);
+        stopping = false;
+    }
+    listener = std::thread([server = http.get()] { server->listen_after_bind(); });
+    // stop() only ends a loop that is already running, so wait for it to run.
+    while (!http->is_running()) std::this_thread::yield();
+    return true;
+}
+
+void GameServer::Impl::stop() {
+    if (!http) return;
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    http->stop();
+    listener.join();
+    http.reset();
+    endpoints.reset();
+    store.reset();
+}
+
+void GameServer::Impl::registerRoutes() {
+    post("/users/list", &GameEndpoints::list);
+    post("/users/getGift", &GameEndpoints::getGift);
+    post("/users/deleteGift", &GameEndpoints::deleteGift);
+    post("/users/getUser", &GameEndpoints::getUser);
+    post("/users/sendGift", &GameEndpoints::sendGift);
+    post("/users/getLeaderboard", &GameEndpoints::getLeaderboard);
+    post("/users/getLeaderboardRank", &GameEndpoints::getLeaderboardRank);
+    get("/connectivity", "ok");
+    get("/store", "store page");
+}
+
+void GameServer::Impl::post(const std::string& path, FormHandler handler) {
+    http->Post(path, [this, path, handler](const httplib::Request& request, httplib::Response& response) {
+        if (receive(path, request, response)) return;
+        try {
+            response.set_content((endpoints.get()->*handler)(FormFields::parse(request.body)), kJsonType);
+        } catch (const std::exception& error) {
+            response.status = 500;
+            response.set_content(error.what(), "text/plain");
+        }
+    });
+}
+
+void GameServer::Impl::get(const std::string& path, std::string reply) {
+    http->Get(path, [this, path, reply](const httplib::Request& request, httplib::Response& response) {
+        if (!receive(path, request, response)) response.set_content(reply, "text/plain");
+    });
+}
+
+bool GameServer::Impl::receive(const std::string& path, const httplib::Request& request, httplib::Response& response) {
+    std::optional<Fault> fault;
+    {
+        std::lock_guard lock(mutex);
+        received.push_back({request.method, path, FormFields::parse(request.body)});
+        if (auto found = faults.find(path); found != faults.end()) fault = found->second;
+    }
+    changed.notify_all();
+    if (!fault) return false;
+    switch (fault->kind) {
+        case Fault::Kind::Status:
+            response.status = fault->status;
+            response.set_content(fault->body, kJsonType);
+            return true;
+        case Fault::Kind::RawBody:
+            response.set_content(fault->body, kJsonType);
+            return true;
+        case Fault::Kind::Drop:
+            shutDownConnection(boundPort, request.remote_port);
+            return true;
+        case Fault::Kind::Hold:
+            waitWhileHeld(path);
+            return false;
+    }
+    return false;
+}
+
+void GameServer::Impl::waitWhileHeld(const std::string& path) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] {
+        auto found = faults.find(path);
+        return stopping || found == faults.end() || found->second.kind != Fault::Kind::Hold;
+    });
+}
+
+GameServer::GameServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+GameServer::~GameServer() { stop(); }
+
+bool GameServer::start() {
+    if (impl_->http) return true;
+    return impl_->start();
+}
+
+void GameServer::stop() { impl_->stop(); }
+
+int GameServer::port() const { return impl_->boundPort; }
+
+std::string GameServer::baseUrl() const {
+    return "http://" + impl_->options.host + ":" + std::to_string(impl_->boundPort);
+}
+
+const std::string& GameServer::lastError() const { return impl_->lastError; }
+
+std::vector<ReceivedRequest> GameServer::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->received;
+}
+
+void GameServer::clearRequests() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->received.clear();
+}
+
+bool GameServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->received.size() >= count; });
+}
+
+void GameServer::setFault(const std::string& path, Fault fault) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->faults[path] = std::move(fault);
+    }
+    impl_->changed.notify_all();
+}
+
+void GameServer::clearFault(const std::string& path) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->faults.erase(path);
+    }
+    impl_->changed.notify_all();
+}
+
+void GameServer::releaseHeld(const std::string& path) {
+    std::lock_guard lock(impl_->mutex);
+    if (auto found = impl_->faults.find(path); found != impl_->faults.end() && found->second.kind == Fault::Kind::Hold) {
+        impl_->faults.erase(found);
+    }
+    impl_->changed.notify_all();
+}
+
+}  // namespace gameserver
