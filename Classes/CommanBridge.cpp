@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "FacebookBridge.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -39,10 +40,9 @@ std::tm localNow()
     return clock.localTime(clock.nowMillis() / 1000);
 }
 
-// Placeholder until the social-network bridge exists: the player counts as logged out.
 bool isSocialLoginActive()
 {
-    return false;
+    return FacebookBridge::getInstance()->isLogin();
 }
 
 }  // namespace
