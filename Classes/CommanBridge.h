@@ -30,6 +30,9 @@ public:
     static void openSupportMail();
     static void initPlugins();
     static void loadPlugins();
+    // Silence and sound back on for the Java side; the switches and their keys stay as they are.
+    static void volumeOff();
+    static void volumeOn();
 
     void setDataToStore(const std::string& key, bool value);
     bool getBoolDataFromStore(const std::string& key);

@@ -4,10 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Texture.h"
 
-class GameApplication {
+class GameApplication : private engine::Application {
 public:
+    // Lifecycle (GameApplicationLaunch.cpp): screen geometry, first-launch defaults, the
+    // start-up screen; background and foreground.
+    GameApplication() = default;
+    ~GameApplication() override = default;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Switches, each stored as its key with a flush: music 0.2, effects 0.5 when on.
+    static void setMusicStatus(float on);
+    static void setSoundStatus(float on);
+
     // Records a milestone once (by title) in achievementsData_var; does not save.
     static void unlockAchievements(int32_t type, const std::vector<int32_t>& values);
 
@@ -22,3 +35,6 @@ public:
     static engine::TexturePtr getPhotoTextureFromString(const std::string& text);
     static std::string getPhotoTextFromImage(const std::string& fileName);
 };
+
+// The engine's start hook: creates the one application object (an earlier one is destroyed first).
+void startGameApplication();
