@@ -54,6 +54,12 @@ void shutDownConnection(int serverPort, int peerPort) {
     }
 }
 
+// The library's default also sets SO_REUSEPORT, which would let a second server share the port unnoticed.
+void reuseAddressOnly(socket_t sock) {
+    int on = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+}
+
 }  // namespace
 
 Fault Fault::withStatus(int status, std::string body) { return {Kind::Status, status, std::move(body)}; }
@@ -100,6 +106,7 @@ bool GameServer::Impl::start() {
     endpoints = std::make_unique<GameEndpoints>(*store, options.leaderboardSize);
     http = std::make_unique<httplib::Server>();
     http->set_payload_max_length(kMaxBodyBytes);
+    http->set_socket_options(reuseAddressOnly);
     registerRoutes();
     boundPort = options.port == 0 ? http->bind_to_any_port(options.host)
                                   : (http->bind_to_port(options.host, options.port) ? options.port : -1);

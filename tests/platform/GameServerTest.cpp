@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <unistd.h>
+
+#include "tools/game-server/lib/GameServer.h"
+
+namespace {
+
+using gameserver::Fault;
+using gameserver::FormFields;
+using gameserver::GameServer;
+using namespace std::chrono_literals;
+
+constexpr const char* kFormType = "application/x-www-form-urlencoded";
+
+// The full record as the game's start-up sync sends it, values already form-encoded.
+const std::string kFullRecord =
+    "device_id=device-1&unique_id=Ab3dE6gH&online_id=&name=Tom+%26+Jerry%3D&photo=iVBO%2Bw%2F%3D%3D"
+    "&points=120&rank=4&coin=55&gems=3&potions=2&total_fights=9&win_fights=5&total_spider_species=12"
+    "&owned_spider_species=3&country=7&SpiderData=%5B%7B%22a%22%3A1%7D%5D&MailboxData=%5B%5D"
+    "&MatchesboxData=%5B%5D&SpiderDexData=%5B%5D&FriendListData=%5B%5D&AchievementsData=";
+
+struct Reply {
+    int status = 0;
+    rapidjson::Document json;
+};
+
+class GameServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbPath_ = std::filesystem::temp_directory_path() /
+                  ("game-server-test-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+        std::filesystem::remove(dbPath_);
+        startServer();
+    }
+    void TearDown() override {
+        server_.reset();
+        std::filesystem::remove(dbPath_);
+    }
+
+    void startServer() {
+        server_ = std::make_unique<GameServer>(gameserver::ServerOptions{"127.0.0.1", 0, dbPath_.string(), 100});
+        ASSERT_TRUE(server_->start()) << server_->lastError();
+        ASSERT_GT(server_->port(), 0);
+    }
+
+    httplib::Client client() const {
+        httplib::Client http("127.0.0.1", server_->port());
+        http.set_read_timeout(5, 0);
+        return http;
+    }
+
+    httplib::Result rawPost(const std::string& path, const std::string& body, const char* type = kFormType) {
+        return client().Post(path.c_str(), body, type);
+    }
+
+    Reply post(const std::string& path, const std::string& body) {
+        Reply reply;
+        auto result = rawPost(path, body);
+        if (!result) {
+            ADD_FAILURE() << path << ": no response";
+            return reply;
+        }
+        reply.status = result->status;
+        reply.json.Parse(result->body.c_str());
+        EXPECT_TRUE(reply.json.IsObject()) << path << ": " << result->body;
+        return reply;
+    }
+
+    std::filesystem::path dbPath_;
+    std::unique_ptr<GameServer> server_;
+};
+
+std::string text(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject() || !object.HasMember(name) || !object[name].IsString()) return "<absent>";
+    return object[name].GetString();
+}
+
+int status(const Reply& reply) { return reply.json.IsObject() && reply.json["status"].IsInt() ? reply.json["status"].GetInt() : -1; }
+
+TEST(FormFieldsTest, DecodesPlusPercentAndMalformedEscapes) {
+    struct Case {
+        const char* encoded;
+        const char* decoded;
+    } cases[] = {
+        {"a+b", "a b"},      {"%26%3D%25%2B", "&=%+"}, {"%2f%2F", "//"}, {"100%", "100%"},
+        {"%G1x", "%G1x"},    {"%4", "%4"},           {"", ""},          {"%C3%A9", "\xC3\xA9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormFields::decode(c.encoded), c.decoded) << c.encoded;
+
+    auto form = FormFields::parse("a=1&&b=&c&a=x%3Dy");
+    EXPECT_EQ(form.get("a"), "x=y");
+    EXPECT_EQ(form.get("b"), "");
+    EXPECT_EQ(form.get("c"), "");
+    EXPECT_FALSE(form.has("d"));
+    EXPECT_EQ(form.all().size(), 4u);
+}
+
+TEST_F(GameServerTest, FullRecordIsStoredAndReadBackAsTexts) {
+    auto stored = post("/users/list", kFullRecord + "&isUpdateFirstTimeData=1");
+    ASSERT_EQ(stored.status, 200);
+    EXPECT_EQ(status(stored), 1);
+
+    auto fetched = post("/users/list", "device_id=device-1");
+    ASSERT_TRUE(fetched.json.HasMember("user"));
+    const auto& user = fetched.json["user"];
+    EXPECT_EQ(text(user, "unique_id"), "Ab3dE6gH");
+    EXPECT_EQ(text(user, "name"), "Tom & Jerry=");
+    EXPECT_EQ(text(user, "photo"), "iVBO+w/==");
+    EXPECT_EQ(text(user, "points"), "120");
+    EXPECT_EQ(text(user, "country"), "7");
+    EXPECT_EQ(text(user, "SpiderData"), "[{\"a\":1}]");
+    EXPECT_EQ(text(user, "AchievementsData"), "");
+    EXPECT_EQ(text(user, "isUpdateFirstTimeData"), "1");
+    EXPECT_FALSE(user.HasMember("device_id"));
+    for (const auto& member : user.GetObject()) EXPECT_TRUE(member.value.IsString()) << member.name.GetString();
+    EXPECT_EQ(user.MemberCount(), 21u);
+}
+
+TEST_F(GameServerTest, NewIdentityAloneGetsNoUserSoLocalStateIsKept) {
+    auto reply = post("/users/list", "device_id=fresh-device");
+    EXPECT_EQ(status(reply), 1);
+    EXPECT_FALSE(reply.json.HasMember("user"));
+    // Asking again still finds nothing to hand over.
+    EXPECT_FALSE(post("/users/list", "device_id=fresh-device").json.HasMember("user"));
+    EXPECT_EQ(status(post("/users/list", "name=nobody")), 0);
+}
+
+TEST_F(GameServerTest, ShortFormAfterFightChangesOnlyItsFields) {
+    post("/users/list", kFullRecord);
+    post("/users/list", "device_id=device-1&points=130&coin=60&total_fights=10&win_fights=6");
+    const auto reply = post("/users/list", "device_id=device-1");
+    const auto& user = reply.json["user"];
+    EXPECT_EQ(text(user, "points"), "130");
+    EXPECT_EQ(text(user, "coin"), "60");
+    EXPECT_EQ(text(user, "total_fights"), "10");
+    EXPECT_EQ(text(user, "win_fights"), "6");
+    EXPECT_EQ(text(user, "gems"), "3");
+    EXPECT_EQ(text(user, "name"), "Tom & Jerry=");
+    EXPECT_EQ(text(user, "SpiderData"), "[{\"a\":1}]");
+}
+
+TEST_F(GameServerTest, FirstUploadOfAnotherInstallGetsTheKeptAccount) {
+    post("/users/list", kFullRecord);
+    // A reinstall brings a new friend code and fresh figures: the kept account wins and is handed back.
+    auto reinstall = post("/users/list", "device_id=device-1&isUpdateFirstTimeData=1&unique_id=Zz9yX8wV&points=0&SpiderData=");
+    EXPECT_EQ(text(reinstall.json["user"], "unique_id"), "Ab3dE6gH");
+    EXPECT_EQ(text(reinstall.json["user"], "points"), "120");
+    // Entering a social account sends no friend code at all; the same applies.
+    auto socialEntry = post("/users/list", "device_id=device-1&isUpdateFirstTimeData=1&name=Social&points=1");
+    EXPECT_EQ(text(socialEntry.json["user"], "name"), "Tom & Jerry=");
+    // The same install repeating its first upload (its reply got lost) is an ordinary update.
+    auto retry = post("/users/list", "device_id=device-1&isUpdateFirstTimeData=1&unique_id=Ab3dE6gH&points=140");
+    EXPECT_EQ(text(retry.json["user"], "points"), "140");
+    // Without the flag every upload writes.
+    auto upload = post("/users/list", "device_id=device-1&unique_id=Zz9yX8wV&points=7");
+    EXPECT_EQ(text(upload.json["user"], "unique_id"), "Zz9yX8wV");
+}
+
+TEST_F(GameServerTest, SentGiftsReachTheirRecipientUntilDeleted) {
+    const std::string spider = "%7B%22itemType%22%3A%221%22%2C%22spiderData%22%3A%7B%22spiderColor%22%3A%224%22%7D%7D";
+    const std::string habitat = "%7B%22habitatData_NO%22%3A%220%22%2C%22itemType%22%3A%222%22%7D";
+    EXPECT_EQ(status(post("/users/sendGift", "gift_to=BOB00001&gift_from=ANN00001&giftdetail=" + spider)), 1);
+    EXPECT_EQ(status(post("/users/sendGift", "gift_to=BOB00001&gift_from=CAT00001&giftdetail=" + habitat)), 1);
+    EXPECT_EQ(status(post("/users/sendGift", "gift_to=ZED00001&gift_from=ANN00001&giftdetail=" + habitat)), 1);
+
+    auto gifts = post("/users/getGift", "gift_to=BOB00001");
+    ASSERT_TRUE(gifts.json["gift"].IsArray());
+    const auto& list = gifts.json["gift"];
+    ASSERT_EQ(list.Size(), 2u);
+    EXPECT_EQ(text(list[0], "gift_from"), "ANN00001");
+    EXPECT_EQ(text(list[0], "gift_to"), "BOB00001");
+    EXPECT_EQ(text(list[0], "giftdetail"), R"({"itemType":"1","spiderData":{"spiderColor":"4"}})");
+    EXPECT_EQ(text(list[1], "gift_from"), "CAT00001");
+    const std::string firstId = text(list[0], "id");
+
+    EXPECT_EQ(status(post("/users/deleteGift", "id=" + firstId)), 1);
+    EXPECT_EQ(status(post("/users/deleteGift", "id=" + firstId)), 0);
+    auto after = post("/users/getGift", "gift_to=BOB00001");
+    ASSERT_EQ(after.json["gift"].Size(), 1u);
+    EXPECT_EQ(text(after.json["gift"][0], "gift_from"), "CAT00001");
+    EXPECT_EQ(post("/users/getGift", "gift_to=NOBODY00").json["gift"].Size(), 0u);
+}
+
+TEST_F(GameServerTest, MalformedGiftRequestsAreRefused) {
+    const char* bodies[] = {
+        "gift_from=ANN00001&giftdetail=%7B%7D",             // no recipient
+        "gift_to=BOB00001&giftdetail=%7B%7D",               // no sender
+        "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B",  // detail is no JSON
+        "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%5B%5D",  // detail is no object
+    };
+    for (const char* body : bodies) EXPECT_EQ(status(post("/users/sendGift", body)), 0) << body;
+    EXPECT_EQ(post("/users/getGift", "gift_to=BOB00001").json["gift"].Size(), 0u);
+    for (const char* body : {"id=", "id=abc", "id=1;DROP", "id=99999999999999999999"}) {
+        EXPECT_EQ(status(post("/users/deleteGift", body)), 0) << body;
+    }
+}
+
+TEST_F(GameServerTest, GetUserShowsOnlyThePublicProfileOfAKnownCode) {
+    post("/users/list", kFullRecord);
+    auto known = post("/users/getUser", "unique_id=Ab3dE6gH");
+    ASSERT_TRUE(known.json.HasMember("user"));
+    EXPECT_EQ(text(known.json["user"], "name"), "Tom & Jerry=");
+    EXPECT_FALSE(known.json["user"].HasMember("device_id"));
+    EXPECT_FALSE(known.json["user"].HasMember("SpiderData"));
+    for (const char* body : {"unique_id=ab3de6gh", "unique_id=", "unique_id=x%27+OR+1%3D1--", ""}) {
+        EXPECT_FALSE(post("/users/getUser", body).json.HasMember("user")) << body;
+    }
+}
+
+TEST_F(GameServerTest, LeaderboardIsOrderedByPointsAndRanksAgree) {
+    post("/users/list", "device_id=d1&unique_id=LOW00001&name=Low&points=9&win_fights=1");
+    post("/users/list", "device_id=d2&unique_id=TOP00001&name=Top&points=100&win_fights=3&photo=abc");
+    post("/users/list", "device_id=d3&unique_id=MID00001&name=Mid&points=20&win_fights=2&photo=");
+    post("/users/list", "device_id=d4&name=NoCode&points=500");
+
+    auto board = post("/users/getLeaderboard", "");
+    const auto& rows = board.json["leaderboard"];
+    ASSERT_TRUE(rows.IsArray());
+    ASSERT_EQ(rows.Size(), 3u);
+    const char* order[] = {"TOP00001", "MID00001", "LOW00001"};
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(text(rows[i], "unique_id"), order[i]);
+        auto rank = post("/users/getLeaderboardRank", std::string("unique_id=") + order[i]);
+        EXPECT_EQ(text(rank.json["leaderboard"], "rank"), std::to_string(i + 1));
+    }
+    EXPECT_EQ(text(rows[0], "points"), "100");
+    EXPECT_EQ(text(rows[0], "win_fights"), "3");
+    EXPECT_EQ(text(rows[0], "photo"), "abc");
+    EXPECT_TRUE(rows[1]["photo"].IsNull());
+    EXPECT_TRUE(rows[2]["photo"].IsNull());
+    EXPECT_FALSE(post("/users/getLeaderboardRank", "unique_id=UNKNOWN0").json.HasMember("leaderboard"));
+}
+
+TEST_F(GameServerTest, RecordsAndGiftsSurviveARestart) {
+    post("/users/list", kFullRecord);
+    post("/users/sendGift", "gift_to=Ab3dE6gH&gift_from=ANN00001&giftdetail=%7B%7D");
+    server_->stop();
+    startServer();
+    EXPECT_EQ(text(post("/users/list", "device_id=device-1").json["user"], "points"), "120");
+    EXPECT_EQ(post("/users/getGift", "gift_to=Ab3dE6gH").json["gift"].Size(), 1u);
+}
+
+TEST_F(GameServerTest, BodyIsAFormWhateverItsTypeAndEveryRequestIsLogged) {
+    rawPost("/users/list", "device_id=typed&name=A+B", "text/plain");
+    auto result = client().Get("/connectivity");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, "ok");
+    ASSERT_TRUE(client().Get("/store"));
+
+    auto log = server_->requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].method, "POST");
+    EXPECT_EQ(log[0].path, "/users/list");
+    EXPECT_EQ(log[0].fields.get("name"), "A B");
+    EXPECT_EQ(log[1].path, "/connectivity");
+    EXPECT_EQ(text(post("/users/list", "device_id=typed").json["user"], "name"), "A B");
+}
+
+TEST_F(GameServerTest, FaultsAnswerInsteadOfTheEndpointUntilCleared) {
+    server_->setFault("/users/sendGift", Fault::withStatus(500, "oops"));
+    auto failed = rawPost("/users/sendGift", "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B%7D");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(failed->body, "oops");
+
+    server_->setFault("/users/sendGift", Fault::withRawBody("{\"status\":0}"));
+    auto raw = rawPost("/users/sendGift", "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B%7D");
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->status, 200);
+    EXPECT_EQ(raw->body, "{\"status\":0}");
+
+    server_->setFault("/connectivity", Fault::drop());
+    EXPECT_FALSE(client().Get("/connectivity"));
+
+    // Faulted requests were logged but not carried out.
+    EXPECT_EQ(server_->requests().size(), 3u);
+    EXPECT_EQ(post("/users/getGift", "gift_to=BOB00001").json["gift"].Size(), 0u);
+
+    server_->clearFault("/users/sendGift");
+    server_->clearFault("/connectivity");
+    EXPECT_EQ(status(post("/users/sendGift", "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B%7D")), 1);
+    EXPECT_TRUE(client().Get("/connectivity"));
+}
+
+TEST_F(GameServerTest, HeldReplyWaitsForReleaseThenIsCarriedOut) {
+    server_->setFault("/users/list", Fault::hold());
+    auto pending = std::async(std::launch::async, [&] { return rawPost("/users/list", kFullRecord); });
+    ASSERT_TRUE(server_->waitForRequests(1, 2s));
+    EXPECT_EQ(pending.wait_for(100ms), std::future_status::timeout);
+
+    server_->releaseHeld("/users/list");
+    auto result = pending.get();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_NE(result->body.find("\"unique_id\":\"Ab3dE6gH\""), std::string::npos);
+}
+
+TEST_F(GameServerTest, StopReleasesHeldRepliesAndABusyPortIsReported) {
+    GameServer second(gameserver::ServerOptions{"127.0.0.1", server_->port(), dbPath_.string(), 100});
+    EXPECT_FALSE(second.start());
+    EXPECT_FALSE(second.lastError().empty());
+
+    server_->setFault("/users/getLeaderboard", Fault::hold());
+    auto pending = std::async(std::launch::async, [&] { return rawPost("/users/getLeaderboard", ""); });
+    ASSERT_TRUE(server_->waitForRequests(1, 2s));
+    server_->stop();
+    EXPECT_EQ(pending.wait_for(2s), std::future_status::ready);
+}
+
+}  // namespace
