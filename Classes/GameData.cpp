@@ -43,8 +43,8 @@ bool isGiftCurrentSpider = false;
 bool isGiftCurrentHabitatItem = false;
 int32_t specificPopupNo = 0;
 bool isDailyGift = false;
-engine::Node* node_menu = nullptr;
-engine::Node* node_fight = nullptr;
+engine::WeakRef<engine::Node> node_menu;
+engine::WeakRef<engine::Node> node_fight;
 int32_t scenetype = 1;
 
 int32_t encodeMatchboxPosition(int32_t matchboxIndex, int32_t compartmentIndex)
@@ -107,7 +107,7 @@ void resetGameGlobals()
     isGiftCurrentHabitatItem = false;
     specificPopupNo = 0;
     isDailyGift = false;
-    node_menu = nullptr;
-    node_fight = nullptr;
+    node_menu = engine::WeakRef<engine::Node>{};
+    node_fight = engine::WeakRef<engine::Node>{};
     scenetype = 1;
 }

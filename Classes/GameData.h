@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Pictures.h"
+#include "platform/engine/Ref.h"
 
 namespace engine {
 class Node;
@@ -213,9 +214,9 @@ extern bool isGiftCurrentSpider;
 extern bool isGiftCurrentHabitatItem;
 extern int32_t specificPopupNo;
 extern bool isDailyGift;
-// Not owning.
-extern engine::Node* node_menu;
-extern engine::Node* node_fight;
+// Not owning; read null once the node is freed.
+extern engine::WeakRef<engine::Node> node_menu;
+extern engine::WeakRef<engine::Node> node_fight;
 extern int32_t scenetype;
 
 // Position code: 100 x (matchbox index + 1) + compartment number (1-based).

@@ -20,7 +20,8 @@ TEST_F(GameDataTest, StartStateBeforeStartUp)
     EXPECT_EQ(currentAddHabitatItem, -1);
     EXPECT_EQ(scenetype, 1);
     EXPECT_EQ(TotalNoPlayer, 2);
-    EXPECT_EQ(node_menu, nullptr);
+    EXPECT_EQ(node_menu.get(), nullptr);
+    EXPECT_EQ(node_fight.get(), nullptr);
     EXPECT_EQ(spiderGrowthAfterHatching, 30);
     EXPECT_EQ(mailBoxMaxItemSize, 8);
     EXPECT_EQ(TotalTypeOfSpider, 12);
