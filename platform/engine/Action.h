@@ -48,7 +48,6 @@ public:
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     float getDuration() const override { return duration_; }
-    bool init() { return true; }
 
 protected:
     explicit ActionInterval(float duration) : duration_(duration < 0 ? 0 : duration) {}
@@ -277,7 +276,6 @@ private:
 class Animation : public Ref {
 public:
     static Animation* create(std::vector<std::string> pictures, float delayPerUnit);
-    bool init() { return true; }
     const std::vector<std::string>& getPictures() const { return pictures_; }
     float getDelayPerUnit() const { return delay_; }
     float getDuration() const { return delay_ * static_cast<float>(pictures_.size()); }

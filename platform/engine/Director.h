@@ -12,6 +12,9 @@ class Scene;
 class Scheduler;
 class ActionManager;
 
+constexpr float kDesignWidth = 1080;
+constexpr float kDesignHeight = 1920;
+
 // How the design area maps onto the window.
 enum class ResolutionPolicy { ExactFit };
 
@@ -33,7 +36,7 @@ private:
     GLView(std::string name, Size frameSize) : name_(std::move(name)), frameSize_(frameSize) {}
     std::string name_;
     Size frameSize_;
-    Size designSize_{1080, 1920};
+    Size designSize_{kDesignWidth, kDesignHeight};
 };
 
 // Owns the running scene and steps frames:

@@ -22,6 +22,18 @@ public:
     // Shared flag that turns false when the object is freed (what WeakRef reads).
     const std::shared_ptr<bool>& aliveFlag();
 
+    // For create functions: runs init(), then autoreleases; frees the object and returns null
+    // when init() fails. `return Ref::initAndAutorelease(new MyLayer());`
+    template <class T>
+    static T* initAndAutorelease(T* object) {
+        if (!object->init()) {
+            object->release();
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
+
 protected:
     Ref() = default;
     virtual ~Ref();
@@ -40,18 +52,6 @@ public:
     static void drainAll();
     static size_t pending();
 };
-
-// Creates, initialises and autoreleases: null when init() fails.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new T(std::forward<Args>(args)...);
-    if (!object->init()) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
 
 // Reads null once the object is freed. Keeps nothing alive.
 template <class T>

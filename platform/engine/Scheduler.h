@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,20 +10,27 @@ class Node;
 class Action;
 
 // Per-node timers and per-frame updates, owned by the director. Game code goes through Node.
+// A key names one entry per node: adding it again replaces the entry. Entries added during a
+// frame start counting at the next frame; nodes outside the running scene are skipped.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
     static constexpr const char* kUpdateKey = "__update";
 
-    // interval 0 = every frame (step 2); otherwise a timer (step 3).
-    void add(Node* node, const std::string& key, Callback callback, float interval, unsigned repeat,
-             float delay);
-    void remove(Node* node, const std::string& key);
-    void removeAll(Node* node);
+    // Every frame, in step 2, in the order added.
+    void addUpdate(Node* node, const std::string& key, Callback callback);
+    // Step 3: first fire after `delay` when positive, else after `interval`, then every
+    // `interval`, repeat + 1 fires in all. A due timer fires as often as it is due in one frame.
+    void addTimer(Node* node, const std::string& key, Callback callback, float interval, unsigned repeat,
+                  float delay);
+    void remove(const Node* node, const std::string& key);
+    void removeAll(const Node* node);
     bool has(const Node* node, const std::string& key) const;
 
     void runUpdates(float dt);
     void runTimers(float dt);
+    // Entries added during the frame take part from the next one.
+    void endFrame();
     void clear();
 
 private:
@@ -32,25 +38,30 @@ private:
         Node* node;
         std::string key;
         Callback callback;
-        float interval;
-        unsigned repeat;
-        float delay;
+        float interval = 0;
+        unsigned repeat = 0;
+        double nextDue = 0;
         double elapsed = 0;
         unsigned fired = 0;
         bool alive = true;
+        bool fresh = false;
     };
-    void run(std::vector<Entry>& list, float dt, bool timers);
-    static void fireDue(Entry& entry, float dt);
-    static void compact(std::vector<Entry>& list);
+    void add(std::vector<Entry>& list, Entry entry);
+    // Runs list entries in order; entries added meanwhile wait.
+    template <class Fn>
+    void forEachReady(std::vector<Entry>& list, Fn fn);
+    static void fireDue(std::vector<Entry>& list, size_t index, float dt);
 
     std::vector<Entry> updates_;
     std::vector<Entry> timers_;
+    int iterating_ = 0;
 };
 
 // Running actions in the order they were started; owned by the director.
 class ActionManager {
 public:
     void add(Action* action, Node* target);
+    // Steps the actions present when the step begins; actions started meanwhile wait.
     void step(float dt);
     void removeAll(const Node* target);
     void remove(Action* action);
@@ -63,9 +74,13 @@ private:
     struct Entry {
         RefPtr<Action> action;
         Node* target;
+        bool started = false;
         bool alive = true;
     };
+    void compact();
+
     std::vector<Entry> entries_;
+    int iterating_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include "platform/engine/Geometry.h"
+#include "platform/engine/Ref.h"
 
 namespace engine {
 
@@ -67,13 +68,22 @@ public:
     void reset();
 
 private:
-    struct Active;
-    struct ActiveTouch;
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    struct Owner {
+        std::shared_ptr<TouchClaimListener> listener;
+        WeakRef<Node> node;
+    };
+    struct ActiveTouch {
+        Touch touch;
+        std::vector<Owner> owners;
+    };
     ActiveTouch* find(int id);
-    void deliverToAll(Node* root, const Touch& touch, int phase);
-    void endTouch(int id, Vec2 point, bool cancelled);
+    void update(int id, Vec2 point, Phase phase);
+    void offerClaim(ActiveTouch& active);
+    static void deliverToOwners(const ActiveTouch& active, Phase phase);
+    static void deliverToAllTouchListeners(const Touch& touch, Phase phase);
 
-    std::vector<std::shared_ptr<ActiveTouch>> active_;
+    std::vector<ActiveTouch> active_;
 };
 
 }  // namespace engine
