@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "CommanBridge.h"
+#include "GameCatalogues.h"
+#include "GameData.h"
+#include "SavedCollections.h"
+#include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Log.h"
+#include "support/GameTest.h"
+#include "tests/platform/TempDir.h"
+
+namespace {
+
+constexpr int64_t kHatchInstant = 1600000000000LL;  // above 2^31
+
+SpiderData crimsonStarter()
+{
+    SpiderData spider;
+    spider.no = 1;
+    spider.spiderData = {1, 5, 1, "Crimson Plumavexus", 1, 7, 15};
+    spider.matchboxPosition = 101;
+    spider.growth = 100;
+    spider.totalStrength = 49;
+    spider.fightWon = 2;
+    spider.fightLost = 1;
+    spider.eggToHatchTime = kHatchInstant;
+    spider.eggToHatchTime_init = 35;
+    spider.isTamed = true;
+    spider.strengthToIncTime_init = 123;  // never saved
+    return spider;
+}
+
+MailBoxData roseDelivery()
+{
+    MailBoxData delivery;
+    delivery.habitatData = {3, 5, 2, "Rose"};
+    delivery.itemType = 2;
+    delivery.deliverytime = kHatchInstant + 60000;
+    delivery.deliverytime_init = 90;
+    delivery.processPercentage = 40;
+    delivery.instantDeliveryPotion = 3;
+    return delivery;
+}
+
+std::vector<std::vector<MatchesBoxData>> twoMatchboxes()
+{
+    MatchesBoxData forest{0, "Forest", 0, true, {{3, 115.0f, 525.0f, 2}}};
+    MatchesBoxData bamboo{1, "Bamboo", 0, false, {}};
+    return {{forest}, {bamboo}};
+}
+
+SpiderdexData twoColourSpecies()
+{
+    SpiderdexData species{"Sapphire Plumavexus", 1, 1, 1, 2, 1, {}};
+    species.spiders = {{"Sapphire Plumavexus", 1, 1, 1, 11, true}, {"Indigo Plumavexus", 1, 2, 1, 12, false}};
+    return species;
+}
+
+AchievementsData levelTwo()
+{
+    return {"123456", "Level_2", "You reached level 2", "01 Jan 12:00 AM", 1};
+}
+
+// Members come out sorted by bytes and every scalar is a string.
+TEST(SavedCollectionTexts, GoldenTexts)
+{
+    EXPECT_EQ(SavedCollections::writeSpiders({crimsonStarter()}),
+              R"({"Spider_1":{"eggToHatchTime":"1600000000000","eggToHatchTime_init":"35","fightLost":"1",)"
+              R"("fightWon":"2","growth":"100","isTamed":"1","matchboxPosition":"101","no":"1","spiderData":)"
+              R"({"maxValue":"15","name":"Crimson Plumavexus","rarity":"1","spiderColor":"5","spiderNo":"1",)"
+              R"("spiderType":"1","value":"7"},"strength":"0","totalStrength":"49"}})");
+    EXPECT_EQ(SavedCollections::writeMailbox({roseDelivery()}),
+              R"({"Mailbox_1":{"deliverytime":"1600000060000","deliverytime_init":"90","habitatData":)"
+              R"({"No":"3","habitatType":"2","name":"Rose","strength":"5"},"instantDeliveryPotion":"3",)"
+              R"("itemType":"2","processPercentage":"40","spiderData":{"maxValue":"0","name":"","rarity":"0",)"
+              R"("spiderColor":"0","spiderNo":"0","spiderType":"0","value":"0"}}})");
+    EXPECT_EQ(SavedCollections::writeMatchboxes(twoMatchboxes()),
+              R"({"Matchesbox_1":{"Matchesbox_1_1":{"cutintime":"0","isOpen":"1","matchBoxData":)"
+              R"({"MatchesboxData_item_1":{"itemNo":"3","positionX":"115.000000","positionY":"525.000000",)"
+              R"("type":"2"}},"name":"Forest","no":"0"}},"Matchesbox_2":{"Matchesbox_2_1":{"cutintime":"0",)"
+              R"("isOpen":"0","matchBoxData":{},"name":"Bamboo","no":"1"}}})");
+    EXPECT_EQ(SavedCollections::writeSpiderdex({twoColourSpecies()}),
+              R"({"SpiderDex_1":{"SpiderDex_1_1":{"isOpen":"1","name":"Sapphire Plumavexus","price":"11",)"
+              R"("spiderColor":"1","spiderNo":"1","spiderType":"1"},"SpiderDex_1_2":{"isOpen":"0",)"
+              R"("name":"Indigo Plumavexus","price":"12","spiderColor":"2","spiderNo":"1","spiderType":"1"},)"
+              R"("current":"1","name":"Sapphire Plumavexus","spiderColor":"1","spiderNo":"1","spiderType":"1",)"
+              R"("total":"2"}})");
+    EXPECT_EQ(SavedCollections::writeFriends({{"Ann", "abcd1234"}}), R"({"Friend_1":{"code":"abcd1234","name":"Ann"}})");
+    EXPECT_EQ(SavedCollections::writeFriends({}), "{}");
+    EXPECT_EQ(SavedCollections::writeAchievements({levelTwo()}),
+              R"({"Achievement_1":{"description":"You reached level 2","photo":"123456",)"
+              R"("time":"01 Jan 12:00 AM","title":"Level_2","type":"1"}})");
+}
+
+TEST(SavedCollectionTexts, DecimalConversionsSaturate)
+{
+    EXPECT_EQ(SavedCollections::toInt("2147483648"), INT32_MAX);
+    EXPECT_EQ(SavedCollections::toInt("-99999999999999999999"), INT32_MIN);
+    EXPECT_EQ(SavedCollections::toInt("abc"), 0);
+    EXPECT_EQ(SavedCollections::toInt("42"), 42);
+    EXPECT_EQ(SavedCollections::toInt64("1600000000000.9"), kHatchInstant);
+    EXPECT_EQ(SavedCollections::toInt64("1e30"), INT64_MAX);
+    EXPECT_EQ(SavedCollections::toInt64("-1e30"), INT64_MIN);
+    EXPECT_EQ(SavedCollections::toInt64("nan"), 0);
+    EXPECT_EQ(SavedCollections::toFloat("1e39"), FLT_MAX);
+    EXPECT_EQ(SavedCollections::toFloat("-1e39"), -FLT_MAX);
+    EXPECT_EQ(SavedCollections::toFloat("115.000000"), 115.0f);
+}
+
+class SavedCollectionsTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        GameCatalogues::setSpiderInitiallyData();
+    }
+
+    // Two spiders, a delivery, two matchboxes, the full spiderdex, a friend and an achievement.
+    void fillCollections()
+    {
+        SpiderData second = crimsonStarter();
+        second.no = 2;
+        second.matchboxPosition = 201;
+        second.spiderData = {4, 0, 3, "Maratus Nigromaculutus", 4, 30, 40};
+        spiderData_var = {crimsonStarter(), second};
+        mailBoxData_var = {roseDelivery()};
+        matchesBoxData_var = twoMatchboxes();
+        CommanBridge::getInstance()->setSpiderDexData();
+        spiderdexData_var[2].spiders[6].isOpen = true;
+        spiderdexData_var[2].current = 5;  // a stored count is kept as it is
+        friendsData_var = {{"Ann", "abcd1234"}};
+        achievementsData_var = {levelTwo()};
+    }
+
+    static std::vector<std::string> collectionTexts()
+    {
+        return {SavedCollections::writeSpiders(spiderData_var),
+                SavedCollections::writeMailbox(mailBoxData_var),
+                SavedCollections::writeMatchboxes(matchesBoxData_var),
+                SavedCollections::writeSpiderdex(spiderdexData_var),
+                SavedCollections::writeFriends(friendsData_var),
+                SavedCollections::writeAchievements(achievementsData_var)};
+    }
+
+    static void clearCollections()
+    {
+        spiderData_var.clear();
+        mailBoxData_var.clear();
+        matchesBoxData_var.clear();
+        spiderdexData_var.clear();
+        friendsData_var.clear();
+        achievementsData_var.clear();
+    }
+
+    static std::string stored(const char* key) { return CommanBridge::getInstance()->getStringForKey(key, ""); }
+};
+
+const char* const kCollectionKeys[] = {"SpiderData",    "MailboxData",    "MatchesboxData",
+                                       "SpiderDexData", "FriendListData", "AchievementsData"};
+
+TEST_F(SavedCollectionsTest, EveryCollectionReadsBackExactly)
+{
+    fillCollections();
+    const auto before = collectionTexts();
+    CommanBridge::getInstance()->updatePlistData();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(stored(kCollectionKeys[i]), before[i]) << kCollectionKeys[i];
+    EXPECT_FALSE(engine::KeyValueStore::get().hasUnflushed());
+
+    clearCollections();
+    CommanBridge::getInstance()->getPlistData();
+
+    EXPECT_EQ(collectionTexts(), before);
+    EXPECT_EQ(spiderData_var[0].eggToHatchTime, kHatchInstant);
+    EXPECT_EQ(spiderData_var[0].strengthToIncTime_init, 0);
+    EXPECT_EQ(matchesBoxData_var[0][0].matchBoxData[0].positionX, 115.0f);
+    EXPECT_EQ(spiderdexData_var[2].current, 5);
+    EXPECT_EQ(my_info.total_spider_species, 120);
+    EXPECT_EQ(my_info.owned_spider_species, 1);
+    EXPECT_TRUE(engine::Log::contains("Print Save User Data : {\"Spider_1\""));
+    EXPECT_TRUE(engine::Log::contains("Print Save matchesboxData get : {"));
+}
+
+TEST_F(SavedCollectionsTest, ElevenSpidersKeepTheirOrder)
+{
+    for (int i = 1; i <= 11; ++i) {
+        SpiderData spider = crimsonStarter();
+        spider.no = i;
+        spider.matchboxPosition = 100 * i + 1;
+        spiderData_var.push_back(spider);
+    }
+    CommanBridge::getInstance()->updateSpiderData();
+    const std::string text = stored("SpiderData");
+    const size_t first = text.find("\"Spider_1\"");
+    const size_t tenth = text.find("\"Spider_10\"");
+    const size_t eleventh = text.find("\"Spider_11\"");
+    const size_t second = text.find("\"Spider_2\"");
+    EXPECT_LT(first, tenth);
+    EXPECT_LT(tenth, eleventh);
+    EXPECT_LT(eleventh, second);
+
+    spiderData_var.clear();
+    CommanBridge::getInstance()->getSpiderData();
+    ASSERT_EQ(spiderData_var.size(), 11u);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(spiderData_var[i].no, i + 1);
+}
+
+TEST_F(SavedCollectionsTest, SpiderdexIsCompletedFromTheTemplates)
+{
+    CommanBridge::getInstance()->setSpiderDexData();
+    spiderdexData_var[0].spiders[0].isOpen = true;
+    spiderdexData_var[0].current = 7;
+    spiderdexData_var.pop_back();
+    CommanBridge::getInstance()->updateSpiderDexData();
+    spiderdexData_var.clear();
+
+    CommanBridge::getInstance()->getSpiderDexData();
+
+    ASSERT_EQ(spiderdexData_var.size(), 12u);
+    EXPECT_EQ(spiderdexData_var[11].spiderNo, 12);
+    EXPECT_EQ(spiderdexData_var[11].spiders.size(), 10u);
+    EXPECT_EQ(spiderdexData_var[0].current, 1);  // recounted after completion
+    EXPECT_EQ(my_info.total_spider_species, 110);
+    EXPECT_EQ(my_info.owned_spider_species, 1);
+
+    CommanBridge::getInstance()->setStringForKey("SpiderDexData", "{}");
+    CommanBridge::getInstance()->getSpiderDexData();
+    EXPECT_EQ(spiderdexData_var.size(), 12u);
+    EXPECT_EQ(my_info.total_spider_species, 0);
+    EXPECT_EQ(my_info.owned_spider_species, 0);
+}
+
+// A damaged text changes only its own collection, and only by the damaged elements.
+TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
+{
+    const std::string goodSpider =
+        R"({"eggToHatchTime":"0","eggToHatchTime_init":"0","fightLost":"0","fightWon":"0","growth":"100",)"
+        R"("isTamed":"1","matchboxPosition":"102","no":"9","spiderData":{"maxValue":"11","name":"S",)"
+        R"("rarity":"1","spiderColor":"1","spiderNo":"1","spiderType":"1","value":"3"},"strength":"0",)"
+        R"("totalStrength":"43"})";
+    auto spiderWith = [&](const std::string& from, const std::string& to) {
+        std::string changed = goodSpider;
+        changed.replace(changed.find(from), from.size(), to);
+        return R"({"Spider_1":)" + goodSpider + R"(,"Spider_2":)" + changed + "}";
+    };
+    struct Case {
+        const char* key;
+        std::string text;
+        size_t expectedSize;  // of that collection afterwards; 2 spiders, 1 delivery, ... before
+    };
+    const std::vector<Case> cases = {
+        {"SpiderData", "", 2},
+        {"SpiderData", "[]", 2},
+        {"SpiderData", "null", 2},
+        {"SpiderData", "{\"Spider_1\":", 2},
+        {"SpiderData", std::string(100000, '[') + std::string(100000, ']'), 2},
+        {"SpiderData", R"({"Spider_1":)" + goodSpider + R"(,"other":"1"})", 1},
+        {"SpiderData", spiderWith(R"("growth":"100")", R"("growth":100)"), 1},
+        {"SpiderData", spiderWith(R"("spiderColor":"1")", R"("spiderColor":"11")"), 1},
+        {"SpiderData", spiderWith(R"("spiderNo":"1")", R"("spiderNo":"13")"), 1},
+        {"SpiderData", spiderWith(R"("matchboxPosition":"102")", R"("matchboxPosition":"109")"), 1},
+        {"SpiderData", spiderWith(R"("spiderData":{)", R"("spiderData":"x","y":{)"), 1},
+        {"SpiderData", spiderWith(R"("strength":"0")", R"("strength":"99999999999999999999")"), 2},
+        {"MailboxData", R"({"Mailbox_1":{"itemType":"2"}})", 0},
+        {"MailboxData", R"({"Mailbox_1":[]})", 0},
+        {"MatchesboxData", R"({"Matchesbox_1":"x","Matchesbox_2":{}})", 1},
+        {"SpiderDexData", R"({"SpiderDex_1":{"name":"S","spiderNo":"4","spiderColor":"1","spiderType":"1",)"
+                          R"("total":"10","current":"0"}})", 12},
+        {"FriendListData", R"({"Friend_1":{"name":"Ann","code":12345678},"Friend_2":{"name":"Bo","code":"b"}})", 1},
+        {"AchievementsData", R"({"Achievement_1":{"photo":"1","description":"d","time":"t","type":"1"}})", 0},
+    };
+    for (const Case& damaged : cases) {
+        SCOPED_TRACE(std::string(damaged.key) + " = " + damaged.text.substr(0, 80));
+        resetGameGlobals();
+        GameCatalogues::setSpiderInitiallyData();
+        fillCollections();
+        CommanBridge::getInstance()->updatePlistData();
+        const auto before = collectionTexts();
+        CommanBridge::getInstance()->setStringForKey(damaged.key, damaged.text);
+
+        CommanBridge::getInstance()->getPlistData();
+
+        const auto after = collectionTexts();
+        const std::vector<size_t> sizes = {spiderData_var.size(),    mailBoxData_var.size(),
+                                           matchesBoxData_var.size(), spiderdexData_var.size(),
+                                           friendsData_var.size(),    achievementsData_var.size()};
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (std::string(kCollectionKeys[i]) == damaged.key)
+                EXPECT_EQ(sizes[i], damaged.expectedSize);
+            else
+                EXPECT_EQ(after[i], before[i]) << kCollectionKeys[i];
+        }
+    }
+}
+
+TEST_F(SavedCollectionsTest, DamagedSpiderdexKeepsItsShape)
+{
+    CommanBridge::getInstance()->setSpiderDexData();
+    spiderdexData_var[0].spiders[3].isOpen = true;
+    spiderdexData_var[4].spiders[2].isOpen = true;
+    std::string text = SavedCollections::writeSpiderdex(spiderdexData_var);
+    // Species 2 names another species; the open entry of species 5 claims another colour.
+    const std::string speciesTwo = R"("spiderNo":"2","spiderType":"1","total")";
+    text.replace(text.find(speciesTwo), speciesTwo.size(), R"("spiderNo":"7","spiderType":"1","total")");
+    const size_t entry = text.find(R"("SpiderDex_5_3":{"isOpen":"1")");
+    ASSERT_NE(entry, std::string::npos);
+    const std::string colour = R"("spiderColor":"3")";
+    text.replace(text.find(colour, entry), colour.size(), R"("spiderColor":"4")");
+    CommanBridge::getInstance()->setStringForKey("SpiderDexData", text);
+    spiderdexData_var.clear();
+
+    CommanBridge::getInstance()->getSpiderDexData();
+
+    ASSERT_EQ(spiderdexData_var.size(), 12u);
+    for (size_t s = 0; s < 12; ++s) {
+        EXPECT_EQ(spiderdexData_var[s].spiderNo, static_cast<int32_t>(s + 1));
+        ASSERT_EQ(spiderdexData_var[s].spiders.size(), 10u);
+        for (size_t c = 0; c < 10; ++c)
+            EXPECT_EQ(spiderdexData_var[s].spiders[c].spiderColor, static_cast<int32_t>(c + 1));
+    }
+    EXPECT_TRUE(spiderdexData_var[0].spiders[3].isOpen);
+    EXPECT_FALSE(spiderdexData_var[4].spiders[2].isOpen);
+    EXPECT_EQ(my_info.total_spider_species, 109);
+    EXPECT_EQ(my_info.owned_spider_species, 1);
+    EXPECT_TRUE(engine::Log::contains("SpiderDex_2 left out"));
+    EXPECT_TRUE(engine::Log::contains("SpiderDex_5_3 left out"));
+}
+
+TEST_F(SavedCollectionsTest, RestartAfterACrashFindsWhatWasFlushed)
+{
+    TempDir folder;
+    engine::KeyValueStore::open(folder.file("store.db"));
+    fillCollections();
+    CommanBridge::getInstance()->updatePlistData();
+    const auto saved = collectionTexts();
+    friendsData_var.push_back({"Cy", "cccccccc"});
+    engine::KeyValueStore::get().setString("FriendListData", SavedCollections::writeFriends(friendsData_var));
+    const auto flushed = engine::KeyValueStore::get().flushed();
+
+    engine::KeyValueStore::get().simulateCrash();
+    engine::KeyValueStore::get().restart();
+    clearCollections();
+    CommanBridge::getInstance()->getPlistData();
+
+    EXPECT_EQ(engine::KeyValueStore::get().flushed(), flushed);
+    EXPECT_EQ(collectionTexts(), saved);
+    EXPECT_EQ(friendsData_var.size(), 1u);
+    engine::KeyValueStore::open("");
+}
+
+}  // namespace
