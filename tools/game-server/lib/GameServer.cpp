@@ -8,11 +8,10 @@
 #include <arpa/inet.h>
 
 #include <condition_variable>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
+#include <exception>
 #include <thread>
 
 #include "tools/game-server/lib/AccountStore.h"
