@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
+
+// The popup every screen builds: a black dimming layer (opacity 200, z 5001, above the panel)
+// holding a panel picture at the design centre, both at scale 0 while hidden.
+//
+//   PopupFrame buyPopup;
+//   buyPopup.build(this, "Sell_Popup.png");          // in the screen's init()
+//   buyPopup.panel()->addChild(myLabel);              // labels and menus go on the panel
+//   buyPopup.onShow = [this] { panel->enableDisableCloseMenu(false); };
+//   buyPopup.onHide = [this] { panel->enableDisableCloseMenu(true); };
+//   buyPopup.show();  ...  buyPopup.hide();           // hide() animates, hideAtOnce() does not
+//
+// The owner keeps the PopupFrame as a member; the nodes belong to the owner's scene graph.
+class PopupFrame {
+public:
+    static constexpr int kZOrder = 5001;
+    static constexpr uint8_t kDimOpacity = 200;
+    static constexpr float kAnimationSeconds = 0.2f;
+
+    // Builds the hidden popup on `host`; false (nothing added) when the panel picture is missing.
+    bool build(engine::Node* host, const std::string& panelPicture);
+
+    // Dimming at once, the panel grows in 0.2 s. onShow runs first.
+    void show();
+    // The panel shrinks in 0.2 s, the dimming goes 0.2 s later. onHide runs at once.
+    void hide();
+    // Both to scale 0 now, nothing pending. onHide runs.
+    void hideAtOnce();
+    // Showing exactly while the dimming layer's scale is above 0.
+    bool isShowing() const;
+
+    engine::LayerColor* layer() const { return layer_; }
+    engine::Sprite* panel() const { return panel_; }
+    bool isBuilt() const { return layer_ != nullptr; }
+
+    // What the owner disables while the popup shows, and enables again.
+    std::function<void()> onShow;
+    std::function<void()> onHide;
+
+private:
+    void stopPending();
+
+    engine::LayerColor* layer_ = nullptr;
+    engine::Sprite* panel_ = nullptr;
+};

@@ -1,0 +1,135 @@
+#include "SceneFrame.h"
+
+#include "GameData.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+constexpr float kPulseSeconds = 0.2f;
+constexpr float kPulseGrowth = 0.1f;
+constexpr float kDesignCentreX = 540;
+constexpr float kDesignCentreY = 960;
+
+bool isLandscape() { return screenSize.width > screenSize.height; }
+
+// Background height factor on tall screens.
+float tallBackgroundScaleY()
+{
+    return (screenSize.width / 1080 + screenSize.height / 1920) / 2 * iPhoneX_BG_Scale;
+}
+
+}  // namespace
+
+bool SceneFrame::init()
+{
+    if (!engine::Layer::init()) return false;
+
+    auto touches = std::make_shared<engine::AllTouchesListener>();
+    touches->onBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
+    touches->onMoved = [this](const std::vector<engine::Touch>& t) { onTouchesMoved(t); };
+    touches->onEnded = [this](const std::vector<engine::Touch>& t) { onTouchesEnded(t); };
+    addTouchListener(touches);
+
+    auto keys = std::make_shared<engine::KeyListener>();
+    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    addKeyListener(keys);
+    return true;
+}
+
+engine::Vec2 SceneFrame::toLayerSpace(const std::vector<engine::Touch>& touches) const
+{
+    if (touches.empty()) return touchLocation;
+    return convertToNodeSpace(touches.back().getLocation());
+}
+
+void SceneFrame::onTouchesBegan(const std::vector<engine::Touch>& touches)
+{
+    touchLocation = toLayerSpace(touches);
+}
+
+void SceneFrame::onTouchesMoved(const std::vector<engine::Touch>& touches)
+{
+    toLayerSpace(touches);
+}
+
+void SceneFrame::onTouchesEnded(const std::vector<engine::Touch>& touches)
+{
+    toLayerSpace(touches);
+}
+
+void SceneFrame::onKeyReleased(int keyCode)
+{
+    engine::log("Key with keycode %d released", keyCode);
+}
+
+bool SceneFrame::isButtonBusy(const engine::Node* button)
+{
+    return button && button->getNumberOfRunningActions() > 0;
+}
+
+void SceneFrame::buttonClickAction(engine::Node* button)
+{
+    if (!button || isButtonBusy(button)) return;
+    audio::AudioEngine::get().playEffect("tap_button.mp3", false, 1.0f, 0.0f, 1.0f);
+    const float sx = button->getScaleX();
+    const float sy = button->getScaleY();
+    button->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(kPulseSeconds, sx + sx * kPulseGrowth, sy + sy * kPulseGrowth),
+        engine::ScaleTo::create(kPulseSeconds, sx, sy)));
+}
+
+float SceneFrame::screenScaleX()
+{
+    return screenSize.width / (isLandscape() ? 1920.0f : 1080.0f);
+}
+
+float SceneFrame::screenScaleY()
+{
+    return screenSize.height / (isLandscape() ? 1080.0f : 1920.0f);
+}
+
+void SceneFrame::applyScreenScale(engine::Node* node)
+{
+    node->setScale(screenScaleX(), screenScaleY());
+}
+
+void SceneFrame::retainButton(engine::Node* button)
+{
+    if (button) retainedButtons.emplace_back(button);
+}
+
+void SceneFrame::applyTallScreenLayout()
+{
+    if (isiPhoneX) setScaleY(iPhoneX_Scale);
+}
+
+engine::Sprite* SceneFrame::addFullScreenBackground(const std::string& picture)
+{
+    engine::Sprite* background = engine::Sprite::create(picture);
+    if (!background) return nullptr;
+    background->setPosition(kDesignCentreX, kDesignCentreY);
+    if (isiPhoneX) background->setScaleY(tallBackgroundScaleY());
+    addChild(background);
+    return background;
+}
+
+engine::Node* SceneFrame::addViewBackground(uint8_t opacity)
+{
+    engine::LayerColor* background =
+        engine::LayerColor::create(engine::Color4B{0, 0, 0, opacity}, 1080, 1920);
+    if (isiPhoneX) background->setScaleY(iPhoneX_BG_Scale);
+    addChild(background);
+    return background;
+}
+
+SceneFrame::ScreenParticles SceneFrame::addScreenParticles()
+{
+    ScreenParticles particles;
+    particles.complete = engine::ParticleSystem::create("Complete_Particle.plist");
+    particles.yellowBlast = engine::ParticleSystem::create("YellowBlast.plist");
+    if (particles.complete) addChild(particles.complete, 51);
+    if (particles.yellowBlast) addChild(particles.yellowBlast, 500);
+    return particles;
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Touch.h"
+
+// Base of every screen, menu view, overlay and the panel.
+//
+//   class MyScreen : public SceneFrame {
+//   public:
+//       static engine::Scene* createScene() { return SceneFrame::sceneWith<MyScreen>(); }
+//       bool init() override { if (!SceneFrame::init()) return false; /* content */ return true; }
+//   };
+//
+// SceneFrame::init() sets up the layer and the touch and back-key listeners; override the
+// onTouches* / onKeyReleased handlers to act on them (the default key handler only logs).
+// Tap handlers start with `if (isButtonBusy(sender)) return;` and then `buttonClickAction(sender)`.
+// Views built by a host (menu hub, care screen) are made with SceneFrame::createLayer<T>(...).
+class SceneFrame : public engine::Layer {
+public:
+    bool init() override;
+    const char* className() const override { return "SceneFrame"; }
+
+    // A new scene holding one new, created T as its only layer (an empty scene when T fails).
+    template <class T, class... Args>
+    static engine::Scene* sceneWith(Args&&... args) {
+        engine::Scene* scene = engine::Scene::create();
+        if (T* layer = createLayer<T>(std::forward<Args>(args)...)) scene->addChild(layer);
+        return scene;
+    }
+    // Constructed (members zero or empty), then created; null when creation fails.
+    template <class T, class... Args>
+    static T* createLayer(Args&&... args) {
+        return engine::Ref::initAndAutorelease(new T(std::forward<Args>(args)...));
+    }
+
+    // True while the button still runs an action (its tap pulse): the tap must be ignored.
+    static bool isButtonBusy(const engine::Node* button);
+    // Tap sound and the 10 % pulse (0.2 s up, 0.2 s back); nothing while the button is busy.
+    static void buttonClickAction(engine::Node* button);
+
+    // Screen scale of a design length: width / 1080 and height / 1920 (divisors swap in landscape).
+    static float screenScaleX();
+    static float screenScaleY();
+    // Gives the node the screen scale on both axes.
+    static void applyScreenScale(engine::Node* node);
+
+    const engine::Vec2& getTouchLocation() const { return touchLocation; }
+
+protected:
+    SceneFrame() = default;
+    ~SceneFrame() override = default;
+
+    virtual void onTouchesBegan(const std::vector<engine::Touch>& touches);
+    virtual void onTouchesMoved(const std::vector<engine::Touch>& touches);
+    virtual void onTouchesEnded(const std::vector<engine::Touch>& touches);
+    // Logs "Key with keycode %d released"; screens that act on the back key override it.
+    virtual void onKeyReleased(int keyCode);
+
+    // Keeps a button built in a loop alive as long as this layer.
+    void retainButton(engine::Node* button);
+
+    // Tall-screen layout of a screen that replaces the running scene: its own vertical scale.
+    void applyTallScreenLayout();
+    // Full-screen picture at the design centre, stretched on tall screens; the first child.
+    engine::Sprite* addFullScreenBackground(const std::string& picture);
+    // A view's full-screen black background with the view's opacity, stretched on tall screens.
+    engine::Node* addViewBackground(uint8_t opacity);
+    // The two stopped particle systems of the screens ("Complete_Particle.plist" at z 51,
+    // "YellowBlast.plist" at z 500).
+    struct ScreenParticles {
+        engine::ParticleSystem* complete = nullptr;
+        engine::ParticleSystem* yellowBlast = nullptr;
+    };
+    ScreenParticles addScreenParticles();
+
+    engine::Vec2 touchLocation;
+
+private:
+    engine::Vec2 toLayerSpace(const std::vector<engine::Touch>& touches) const;
+
+    std::vector<engine::RefPtr<engine::Node>> retainedButtons;
+};
