@@ -217,6 +217,7 @@ void ListView::onTouchMoved(const Touch& touch) {
 }
 
 void ListView::onTouchEnded(const Touch& touch) {
+    if (dragging_) followDrag(touch);
     const bool tapped = tracking_ && !dragging_;
     stopTracking();
     Layout::onTouchEnded(touch);
