@@ -1,24 +1,31 @@
 #include "support/GameTest.h"
 
+#include "FacebookBridge.h"
 #include "GameData.h"
+#include "platform/ads/Ads.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/Settings.h"
 #include "platform/javaside/JavaSide.h"
+#include "platform/social/Social.h"
 
 namespace {
 
 void resetPlatform(const std::shared_ptr<engine::ManualClock>& clock)
 {
+    engine::resetForTests();
     engine::Log::reset();
     engine::Log::startCapture();
-    engine::Settings::reset();
     engine::KeyValueStore::open("");
     engine::Clock::install(clock);
-    engine::Random::get().reset();
     engine::Random::get().seed(1);
     javaside::Registry::clear();
+    audio::AudioEngine::get().reset();
+    ads::FirstNetwork::get().reset();
+    ads::SecondNetwork::get().reset();
+    social::Plugin::get().reset();
 }
 
 }  // namespace
@@ -26,12 +33,13 @@ void resetPlatform(const std::shared_ptr<engine::ManualClock>& clock)
 void GameTest::SetUp()
 {
     resetGameGlobals();
+    FacebookBridge::reset();
     clock_ = std::make_shared<engine::ManualClock>();
     resetPlatform(clock_);
 }
 
 void GameTest::TearDown()
 {
-    engine::Clock::useSystem();
+    engine::resetForTests();
     engine::Log::reset();
 }
