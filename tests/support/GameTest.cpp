@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "AdNetwork.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
 #include "platform/ads/Ads.h"
@@ -33,6 +34,7 @@ void resetPlatform(const std::shared_ptr<engine::ManualClock>& clock)
 void GameTest::SetUp()
 {
     resetGameGlobals();
+    AdNetwork::reset();
     FacebookBridge::reset();
     clock_ = std::make_shared<engine::ManualClock>();
     resetPlatform(clock_);
