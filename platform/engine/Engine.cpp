@@ -8,6 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/System.h"
 #include "platform/engine/Texture.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void resetForTests() {
     Pictures::get().reset();
     TextureCache::get().clear();
     Settings::reset();
+    System::reset();
     Random::get().reset();
     Clock::useSystem();
 }

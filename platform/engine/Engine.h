@@ -3,7 +3,8 @@
 namespace engine {
 
 // Brings the director, the release pool and every engine singleton back to their start state
-// (log, main queue, pictures, texture cache, settings, random engine, system clock).
+// (log, main queue, pictures, texture cache, settings, URL opener and message boxes, random engine,
+// system clock).
 void resetForTests();
 
 }  // namespace engine
