@@ -158,8 +158,7 @@ bool ListView::followDrag(const Touch& touch) {
     return true;
 }
 
-int ListView::itemIndexOf(const Widget* widget) const {
-    const Node* node = widget;
+int ListView::itemIndexOf(const Node* node) const {
     while (node && node->getParent() != inner_) node = node->getParent();
     return node ? getIndex(dynamic_cast<const Widget*>(node)) : -1;
 }
@@ -180,7 +179,7 @@ void ListView::selectItem(int index, EventType type) {
     callback(this, type);
 }
 
-void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) {
+void ListView::interceptTouchEvent(TouchEventType type, Node* sender, const Touch& touch) {
     switch (type) {
         case TouchEventType::Began:
             startTracking(touch);

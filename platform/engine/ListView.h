@@ -88,7 +88,7 @@ public:
     // Lays the items out again (items changed their size, say).
     void doLayout();
     bool clipsChildTouches() const override { return true; }
-    void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) override;
+    void interceptTouchEvent(TouchEventType type, Node* sender, const Touch& touch) override;
     void onEnter() override;
 
 protected:
@@ -105,8 +105,8 @@ private:
     // True once the touch has passed the threshold (the list then scrolls with it).
     bool followDrag(const Touch& touch);
     void stopTracking() { tracking_ = false; dragging_ = false; }
-    // The item holding the widget, or -1.
-    int itemIndexOf(const Widget* widget) const;
+    // The item holding the node, or -1.
+    int itemIndexOf(const Node* node) const;
     int itemIndexAt(const Vec2& worldPoint) const;
     void selectItem(int index, EventType type);
 

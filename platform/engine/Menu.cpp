@@ -1,6 +1,7 @@
 #include "platform/engine/Menu.h"
 
 #include "platform/engine/Pictures.h"
+#include "platform/engine/Widget.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void MenuItem::activate() {
 
 bool MenuItem::hitsWorldPoint(const Vec2& worldPoint) const {
     if (!enabled_ || !isVisibleInTree() || hasZeroWorldScale()) return false;
+    if (!widgetAncestorsAcceptTouchAt(this, worldPoint)) return false;  // a disabled or scrolled list
     const Size& size = getContentSize();
     return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
 }
@@ -89,6 +91,7 @@ bool Menu::touchBegan(const Touch& touch) {
     if (!item) return false;
     tracked_ = item;
     item->selected();
+    reportTouchToWidgetAncestor(this, Widget::TouchEventType::Began, touch);
     return true;
 }
 
@@ -98,6 +101,8 @@ void Menu::touchMoved(const Touch& touch) {
     bool over = item->hitsWorldPoint(touch.location);
     if (over && !item->isSelected()) item->selected();
     if (!over && item->isSelected()) item->unselected();
+    // Last: a list view above may take the drag over, which cancels it here.
+    reportTouchToWidgetAncestor(this, Widget::TouchEventType::Moved, touch);
 }
 
 void Menu::touchEnded(const Touch& touch) {
@@ -106,6 +111,7 @@ void Menu::touchEnded(const Touch& touch) {
     if (!item) return;
     item->unselected();
     if (item->hitsWorldPoint(touch.location)) item->activate();
+    reportTouchToWidgetAncestor(this, Widget::TouchEventType::Ended, touch);
 }
 
 void Menu::touchCancelled() {

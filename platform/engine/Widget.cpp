@@ -71,30 +71,36 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return Rect(0, 0, getContentSize().width, getContentSize().height).containsPoint(local);
 }
 
-bool Widget::canReceiveTouchAt(const Vec2& worldPoint) const {
-    if (!enabled_ || !isVisibleInTree() || hasZeroWorldScale()) return false;
-    for (Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        auto* widget = dynamic_cast<Widget*>(ancestor);
-        if (!widget) continue;
+Widget* widgetAncestorOf(const Node* node) {
+    for (Node* ancestor = node->getParent(); ancestor; ancestor = ancestor->getParent()) {
+        if (auto* widget = dynamic_cast<Widget*>(ancestor)) return widget;
+    }
+    return nullptr;
+}
+
+bool widgetAncestorsAcceptTouchAt(const Node* node, const Vec2& worldPoint) {
+    for (const Widget* widget = widgetAncestorOf(node); widget; widget = widgetAncestorOf(widget)) {
         if (!widget->isEnabled()) return false;
         if (widget->clipsChildTouches() && !widget->hitTest(worldPoint)) return false;
     }
     return true;
 }
 
-Widget* Widget::parentWidget() const {
-    for (Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        if (auto* widget = dynamic_cast<Widget*>(ancestor)) return widget;
-    }
-    return nullptr;
+void reportTouchToWidgetAncestor(Node* sender, Widget::TouchEventType type, const Touch& touch) {
+    if (Widget* parent = widgetAncestorOf(sender)) parent->interceptTouchEvent(type, sender, touch);
 }
 
-void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) {
-    if (Widget* parent = parentWidget()) parent->interceptTouchEvent(type, sender, touch);
+bool Widget::canReceiveTouchAt(const Vec2& worldPoint) const {
+    if (!enabled_ || !isVisibleInTree() || hasZeroWorldScale()) return false;
+    return widgetAncestorsAcceptTouchAt(this, worldPoint);
+}
+
+void Widget::interceptTouchEvent(TouchEventType type, Node* sender, const Touch& touch) {
+    if (Widget* parent = widgetAncestorOf(this)) parent->interceptTouchEvent(type, sender, touch);
 }
 
 void Widget::propagateToParent(TouchEventType type, const Touch& touch) {
-    if (Widget* parent = parentWidget()) parent->interceptTouchEvent(type, this, touch);
+    reportTouchToWidgetAncestor(this, type, touch);
 }
 
 void Widget::setHighlighted(bool highlighted) {

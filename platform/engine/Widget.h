@@ -34,8 +34,8 @@ public:
     bool canReceiveTouchAt(const Vec2& worldPoint) const;
     // A widget that clips touches keeps them from the parts of its children outside its rectangle.
     virtual bool clipsChildTouches() const { return false; }
-    // A child widget reports its touches here first; scroll containers take drags over.
-    virtual void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch);
+    // A child claimant (widget or menu) reports its touches here; scroll containers take drags over.
+    virtual void interceptTouchEvent(TouchEventType type, Node* sender, const Touch& touch);
 
     void onEnter() override;
 
@@ -52,7 +52,6 @@ protected:
 
     void fireTouchEvent(TouchEventType type);
     void propagateToParent(TouchEventType type, const Touch& touch);
-    Widget* parentWidget() const;
     void setHighlighted(bool highlighted);
     const std::shared_ptr<TouchClaimListener>& claimListener() const { return listener_; }
 
@@ -66,6 +65,14 @@ private:
     TouchCallback touchCallback_;
     std::shared_ptr<TouchClaimListener> listener_;
 };
+
+// The nearest widget above the node, or null.
+Widget* widgetAncestorOf(const Node* node);
+// False when a widget above the node is disabled or clips the point away: what keeps the items
+// of a disabled or scrolled list from touches.
+bool widgetAncestorsAcceptTouchAt(const Node* node, const Vec2& worldPoint);
+// Claimants that are not widgets (menus) report their touches to the widget above them.
+void reportTouchToWidgetAncestor(Node* sender, Widget::TouchEventType type, const Touch& touch);
 
 // A sized container, optionally drawn with a background picture.
 class Layout : public Widget {

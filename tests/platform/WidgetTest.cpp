@@ -6,6 +6,7 @@
 #include "platform/engine/EditBox.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ListView.h"
+#include "platform/engine/Menu.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TestDriver.h"
 #include "platform/engine/Widget.h"
@@ -138,6 +139,30 @@ TEST_F(ListViewTest, TouchOutsideTheListNeverReachesAnItemThatReachesThere) {
 
     engine::test::tapAt({540, 600});
     EXPECT_EQ(phases[2], (std::vector<Phase>{Phase::Began, Phase::Ended}));
+}
+
+TEST_F(ListViewTest, MenuInsideAnItemFollowsTheListsDragsAndClipping) {
+    int activations = 0;
+    engine::MenuItemImage* button = engine::MenuItemImage::create("Matches_Box_Leave_02.png", "Matches_Box_Leave_02.png",
+                                                                  [&](engine::Ref*) { ++activations; });
+    button->setContentSize({200, 200});
+    button->setPosition(500, 300);
+    engine::Menu* menu = engine::Menu::create(button);
+    menu->setPosition(0, 0);
+    list->getItem(2)->addChild(menu);
+
+    // Item 2 reaches below the list; its button's lower part lies outside the list's rectangle.
+    engine::test::tapAt(button->convertToWorldSpace({100, 20}));
+    EXPECT_EQ(activations, 0);
+
+    const Vec2 centre = button->getWorldCenter();
+    engine::test::drag(centre, centre + Vec2(0, 300));
+    EXPECT_EQ(activations, 0) << "a drag is the list's, not the button's";
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 300);
+
+    engine::test::tapAt(button->getWorldCenter());
+    EXPECT_EQ(activations, 1);
 }
 
 TEST_F(ListViewTest, DragOverItemsThatTakeNoTouchesScrollsTheList) {
