@@ -1,12 +1,17 @@
 // Platform entry: the engine's start hook, then the host loop.
-#include "platform/engine/Log.h"
+#include "GameApplication.h"
+#include "platform/engine/Settings.h"
 #include "platform/host/Host.h"
+#include "platform/javaside/JavaSide.h"
 
 namespace {
 
-// The engine's start hook. Placeholder: the game's application object is created here once the
-// game's launch exists; until then the host runs an empty scene.
-void startHook() { engine::log("main: start hook"); }
+// On the desktop the host stands in for the app's Java side, which is there before the game starts.
+void startHook()
+{
+    javaside::registerDesktopHost(engine::Settings::get().javaClassPath);
+    startGameApplication();
+}
 
 }  // namespace
 

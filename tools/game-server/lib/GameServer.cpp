@@ -1,5 +1,8 @@
 #include "tools/game-server/lib/GameServer.h"
 
+// Account records carry whole saved collections and photos: far beyond the library's 8 KB default
+// for form bodies.
+#define CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH (16 * 1024 * 1024)
 #include <httplib.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -77,7 +80,8 @@ struct GameServer::Impl {
     void post(const std::string& path, FormHandler handler);
     void get(const std::string& path, std::string reply);
     // Logs the request and applies the path's fault; true when the fault has answered it.
-    bool receive(const std::string& path, const httplib::Request& request, httplib::Response& response);
+    bool receive(const std::string& path, const httplib::Request& request, const std::string& body,
+                 httplib::Response& response);
     void waitWhileHeld(const std::string& path);
 
     ServerOptions options;
@@ -151,10 +155,18 @@ void GameServer::Impl::registerRoutes() {
 }
 
 void GameServer::Impl::post(const std::string& path, FormHandler handler) {
-    http->Post(path, [this, path, handler](const httplib::Request& request, httplib::Response& response) {
-        if (receive(path, request, response)) return;
+    // Read the body ourselves: the library refuses form bodies over 8 KiB, and an account record
+    // with its photo and collections is far larger.
+    http->Post(path, [this, path, handler](const httplib::Request& request, httplib::Response& response,
+                                           const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&body](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        if (receive(path, request, body, response)) return;
         try {
-            response.set_content((endpoints.get()->*handler)(FormFields::parse(request.body)), kJsonType);
+            response.set_content((endpoints.get()->*handler)(FormFields::parse(body)), kJsonType);
         } catch (const std::exception& error) {
             response.status = 500;
             response.set_content(error.what(), "text/plain");
@@ -164,15 +176,16 @@ void GameServer::Impl::post(const std::string& path, FormHandler handler) {
 
 void GameServer::Impl::get(const std::string& path, std::string reply) {
     http->Get(path, [this, path, reply](const httplib::Request& request, httplib::Response& response) {
-        if (!receive(path, request, response)) response.set_content(reply, "text/plain");
+        if (!receive(path, request, request.body, response)) response.set_content(reply, "text/plain");
     });
 }
 
-bool GameServer::Impl::receive(const std::string& path, const httplib::Request& request, httplib::Response& response) {
+bool GameServer::Impl::receive(const std::string& path, const httplib::Request& request, const std::string& body,
+                               httplib::Response& response) {
     std::optional<Fault> fault;
     {
         std::lock_guard lock(mutex);
-        received.push_back({request.method, path, FormFields::parse(request.body)});
+        received.push_back({request.method, path, FormFields::parse(body)});
         if (auto found = faults.find(path); found != faults.end()) fault = found->second;
     }
     changed.notify_all();

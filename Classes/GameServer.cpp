@@ -1,0 +1,139 @@
+#include "GameServer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "CommanBridge.h"
+#include "GameData.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+
+namespace {
+
+constexpr long kStatusOk = 200;
+constexpr size_t kIdentityShownChars = 4;
+
+template <typename Value>
+std::string formatPiece(const char* pattern, Value value)
+{
+    const int length = std::snprintf(nullptr, 0, pattern, value);
+    if (length <= 0)
+        return {};
+    std::string piece(static_cast<size_t>(length), '\0');
+    std::snprintf(piece.data(), piece.size() + 1, pattern, value);
+    return piece;
+}
+
+}  // namespace
+
+FormBody& FormBody::add(const char* pattern, const std::string& text)
+{
+    text_ += formatPiece(pattern, engine::formEncode(text).c_str());
+    return *this;
+}
+
+FormBody& FormBody::add(const char* pattern, int32_t number)
+{
+    text_ += formatPiece(pattern, static_cast<int>(number));
+    return *this;
+}
+
+void GameServer::post(const std::string& path, const FormBody& body, Handler handler)
+{
+    engine::HttpRequest request;
+    request.url = engine::Settings::get().gameServerUrl + path;
+    request.method = engine::HttpMethod::Post;
+    request.body = body.text();
+    request.onComplete = std::move(handler);
+    engine::HttpClient::get().send(std::move(request));
+}
+
+bool GameServer::counts(const engine::HttpResponse& response)
+{
+    return response.exists && response.succeeded && response.status == kStatusOk;
+}
+
+rapidjson::Document GameServer::readReply(const engine::HttpResponse& response)
+{
+    engine::log("Server Response : %s", response.body.c_str());
+    rapidjson::Document document;
+    document.Parse(response.body.data(), response.body.size());
+    if (document.HasParseError() || !document.IsObject())
+        document.SetObject();
+    return document;
+}
+
+const rapidjson::Value* GameServer::member(const rapidjson::Value& object, const char* name)
+{
+    if (!object.IsObject())
+        return nullptr;
+    auto found = object.FindMember(name);
+    return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+const rapidjson::Value* GameServer::objectMember(const rapidjson::Value& object, const char* name)
+{
+    const rapidjson::Value* value = member(object, name);
+    return value && value->IsObject() ? value : nullptr;
+}
+
+std::optional<std::string> GameServer::textMember(const rapidjson::Value& object, const char* name)
+{
+    const rapidjson::Value* value = member(object, name);
+    if (!value || !value->IsString())
+        return std::nullopt;
+    return std::string(value->GetString(), value->GetStringLength());
+}
+
+std::optional<int32_t> GameServer::numberMember(const rapidjson::Value& object, const char* name)
+{
+    const rapidjson::Value* value = member(object, name);
+    if (!value)
+        return std::nullopt;
+    if (value->IsString())
+        return decimal(value->GetString());
+    if (value->IsInt())
+        return value->GetInt();
+    return std::nullopt;
+}
+
+int32_t GameServer::decimal(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+std::string GameServer::photoFromReply(std::string text)
+{
+    std::replace(text.begin(), text.end(), ' ', '+');
+    return text;
+}
+
+void GameServer::addAccountRecord(FormBody& body)
+{
+    body.add("&unique_id=%s", my_info.unique_id)
+        .add("&online_id=%s", my_info.online_id)
+        .add("&name=%s", my_info.name)
+        .add("&photo=%s", my_info.photo)
+        .add("&points=%d", my_info.points)
+        .add("&rank=%d", my_info.rank)
+        .add("&coin=%d", my_info.coin)
+        .add("&gems=%d", my_info.gems)
+        .add("&potions=%d", my_info.potions)
+        .add("&total_fights=%d", my_info.total_fights)
+        .add("&win_fights=%d", my_info.win_fights)
+        .add("&total_spider_species=%d", my_info.total_spider_species)
+        .add("&owned_spider_species=%d", my_info.owned_spider_species)
+        .add("&country=%d", my_info.country);
+    CommanBridge* bridge = CommanBridge::getInstance();
+    for (const char* key : kAccountCollections)
+        body.add((std::string("&") + key + "=%s").c_str(), bridge->getStringForKey(key, ""));
+}
+
+std::string GameServer::maskedIdentity(const std::string& identity)
+{
+    const size_t shown = identity.size() > kIdentityShownChars ? kIdentityShownChars : 0;
+    return std::string(identity.size() - shown, '*') + identity.substr(identity.size() - shown);
+}

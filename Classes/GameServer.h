@@ -1,0 +1,73 @@
+#pragma once
+// How every screen talks to the game server: form bodies, the POST itself, and reading replies.
+#include <rapidjson/document.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Http.h"
+#include "platform/engine/Ref.h"
+
+// A form body built piece by piece from printf patterns ("&name=%s", "&points=%d"). Text values
+// are form-encoded before they go in, so "&", "=", "+" and "%" inside them stay data.
+class FormBody {
+public:
+    FormBody& add(const char* pattern, const std::string& text);
+    FormBody& add(const char* pattern, int32_t number);
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+class GameServer {
+public:
+    // The saved collections the account record carries, in record order, by key and field name.
+    static constexpr std::array<const char*, 6> kAccountCollections = {
+        "SpiderData", "MailboxData", "MatchesboxData", "SpiderDexData", "FriendListData", "AchievementsData"};
+
+    using Handler = std::function<void(const engine::HttpResponse&)>;
+
+    // POST of the body to the server's base URL (a setting) plus the path; the handler runs on
+    // the main thread whatever the outcome.
+    static void post(const std::string& path, const FormBody& body, Handler handler);
+
+    // The handler runs only while the screen exists: a reply never touches a replaced screen.
+    template <class Screen>
+    static void postFor(Screen* screen, const std::string& path, const FormBody& body,
+                        void (Screen::*handler)(const engine::HttpResponse&))
+    {
+        engine::WeakRef<Screen> target(screen);
+        post(path, body, [target, handler](const engine::HttpResponse& response) {
+            if (Screen* alive = target.get())
+                (alive->*handler)(response);
+        });
+    }
+
+    // A reply counts only when it exists, its transfer succeeded and its status is 200.
+    static bool counts(const engine::HttpResponse& response);
+    // Logs the body as "Server Response : %s" and parses it; a body that is not a JSON object
+    // reads as an empty object.
+    static rapidjson::Document readReply(const engine::HttpResponse& response);
+
+    // Member lookups on a reply object. Numbers arrive as decimal text (a JSON integer is taken
+    // too); a member of another type counts as absent.
+    static const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
+    static const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* name);
+    static std::optional<std::string> textMember(const rapidjson::Value& object, const char* name);
+    static std::optional<int32_t> numberMember(const rapidjson::Value& object, const char* name);
+
+    // Fields 3 to 22 of the account record, after "device_id": the profile of my_info, then the six
+    // saved collection texts as stored (empty when never written).
+    static void addAccountRecord(FormBody& body);
+    // The device identity keys the player's account: logs show only its last four characters.
+    static std::string maskedIdentity(const std::string& identity);
+
+    // Leading sign and digits, 0 when there are none; clamped to 32 bits.
+    static int32_t decimal(const std::string& text);
+    // Photos come back with their "+" turned into spaces.
+    static std::string photoFromReply(std::string text);
+};

@@ -1,0 +1,411 @@
+#include "SplashScreen.h"
+
+#include <array>
+#include <cstdio>
+
+#include "CommanBridge.h"
+#include "FacebookBridge.h"
+#include "GameApplication.h"
+#include "GameCatalogues.h"
+#include "GameServer.h"
+#include "MatchesBoxScene.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Texture.h"
+
+std::map<std::string, engine::RefPtr<skeleton::SkeletonRenderer>> skeleRendererCache;
+
+namespace {
+
+constexpr float kSpiderDataDelay = 0.2f;
+constexpr float kSkeletonDelay = 0.5f;
+constexpr float kSyncDelay = 0.5f;
+constexpr float kHomeDelay = 0.5f;
+// Without a device identity or spiders the sync is retried this often, then given up.
+constexpr float kSyncRetryInterval = 0.5f;
+constexpr int kMaxSyncWaits = 10;
+constexpr float kLoadingTextStep = 0.2f;
+constexpr int32_t kSpiderItem = 1;
+constexpr int32_t kCommonType = 1;
+constexpr int32_t kLegendaryType = 3;
+constexpr int32_t kColours = 10;
+
+const char* const kFont = "ARLRDBD.TTF";
+const char* const kForestMusic = "Spider_Forest_ambience_sound.mp3";
+const std::array<const char*, 2> kMusic = {kForestMusic, "Spider_Fight_sound.mp3"};
+const std::array<const char*, 10> kEffects = {
+    "tap_button.mp3",      "Spider_Walk.mp3",        "Spider_punch.mp3",    "Spider_Jump.mp3",
+    "Spider_hit_dial.mp3", "Spider_fight_1.mp3",     "Spider_fight_2.mp3",  "Spider_fight_win.mp3",
+    "Spider_fight_lose.mp3", "coin_pay.mp3"};
+
+template <typename... Args>
+std::string format(const char* pattern, Args... args)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+void cacheRenderer(const std::string& atlas, const std::string& skeletonFile)
+{
+    if (skeleRendererCache.count(atlas))
+        return;
+    if (skeleton::SkeletonRenderer* renderer = skeleton::SkeletonRenderer::create(skeletonFile, atlas, 1.0f))
+        skeleRendererCache[atlas] = renderer;
+}
+
+void loadCountryNames()
+{
+    const auto names = engine::Files::readPlistDictionary("CountryName.plist");
+    for (size_t i = 0; i <= names.size(); ++i) {
+        auto found = names.find(format("Name_%d", static_cast<int>(i)));
+        country_Names.push_back(found == names.end() ? std::string() : found->second);
+    }
+}
+
+void loadTexture(const std::string& picture)
+{
+    if (auto bytes = engine::Files::readBytes(picture)) {
+        if (auto texture = engine::textureFromImageBytes(*bytes, picture))
+            engine::TextureCache::get().add(picture, texture);
+    }
+}
+
+using BridgeStep = void (CommanBridge::*)();
+
+void loadOrSeed(const char* key, BridgeStep load, BridgeStep seed)
+{
+    CommanBridge* bridge = CommanBridge::getInstance();
+    (bridge->*(bridge->getStringForKey(key, "").empty() ? seed : load))();
+}
+
+bool storedFlag(const char* key)
+{
+    return CommanBridge::getInstance()->getBoolDataFromStore(key);
+}
+
+void adoptText(const rapidjson::Value& user, const char* name, std::string& field)
+{
+    auto text = GameServer::textMember(user, name);
+    if (text && !text->empty())
+        field = *text;
+}
+
+void adoptNumber(const rapidjson::Value& user, const char* name, int32_t& field)
+{
+    if (auto number = GameServer::numberMember(user, name))
+        field = *number;
+}
+
+void adoptCountry(const rapidjson::Value& user)
+{
+    auto country = GameServer::numberMember(user, "country");
+    if (!country)
+        return;
+    if (*country < 0 || static_cast<size_t>(*country) >= country_Names.size()) {
+        engine::log("Server account: country %d is not in the country list, kept %d", *country, my_info.country);
+        return;
+    }
+    my_info.country = *country;
+}
+
+// The server's copy of the account replaces the local profile and the stored collections.
+void adoptServerAccount(const rapidjson::Value& user)
+{
+    adoptText(user, "unique_id", my_info.unique_id);
+    adoptText(user, "online_id", my_info.online_id);
+    adoptText(user, "name", my_info.name);
+    if (auto photo = GameServer::textMember(user, "photo"))
+        my_info.photo = GameServer::photoFromReply(*photo);
+    adoptNumber(user, "points", my_info.points);
+    adoptNumber(user, "rank", my_info.rank);
+    adoptNumber(user, "coin", my_info.coin);
+    adoptNumber(user, "gems", my_info.gems);
+    adoptNumber(user, "potions", my_info.potions);
+    adoptNumber(user, "total_fights", my_info.total_fights);
+    adoptNumber(user, "win_fights", my_info.win_fights);
+    adoptNumber(user, "total_spider_species", my_info.total_spider_species);
+    adoptNumber(user, "owned_spider_species", my_info.owned_spider_species);
+    adoptCountry(user);
+    CommanBridge* bridge = CommanBridge::getInstance();
+    for (const char* key : GameServer::kAccountCollections) {
+        if (auto text = GameServer::textMember(user, key))
+            bridge->setStringForKey(key, *text);
+    }
+}
+
+bool spiderGiftNamesAKnownSpider(const Gift& gift)
+{
+    const bool knownType = gift.spiderType == kCommonType || gift.spiderType == kLegendaryType;
+    const bool knownColour = gift.spiderType == kLegendaryType || (gift.spiderColor >= 1 && gift.spiderColor <= kColours);
+    return knownType && knownColour && gift.spiderNo >= 1 &&
+           GameCatalogues::findSpiderTemplate(gift.spiderNo, gift.spiderColor, gift.spiderType);
+}
+
+bool readGiftDetail(const std::string& detailText, Gift& gift)
+{
+    rapidjson::Document detail;
+    detail.Parse(detailText.data(), detailText.size());
+    if (detail.HasParseError() || !detail.IsObject())
+        return false;
+    auto itemType = GameServer::numberMember(detail, "itemType");
+    if (!itemType)
+        return false;
+    gift.itemType = *itemType;
+    if (gift.itemType != kSpiderItem) {
+        auto index = GameServer::numberMember(detail, "habitatData_NO");
+        if (!index)
+            return false;
+        gift.habitatData_NO = *index;
+        return *index >= 0 && GameCatalogues::findHabitatItem(*index + 1);
+    }
+    const rapidjson::Value* spider = GameServer::objectMember(detail, "spiderData");
+    if (!spider)
+        return false;
+    auto colour = GameServer::numberMember(*spider, "spiderColor");
+    auto number = GameServer::numberMember(*spider, "spiderNo");
+    auto type = GameServer::numberMember(*spider, "spiderType");
+    if (!colour || !number || !type)
+        return false;
+    gift.spiderColor = *colour;
+    gift.spiderNo = *number;
+    gift.spiderType = *type;
+    return spiderGiftNamesAKnownSpider(gift);
+}
+
+std::optional<Gift> readGift(const rapidjson::Value& element)
+{
+    auto id = GameServer::numberMember(element, "id");
+    auto from = GameServer::textMember(element, "gift_from");
+    auto to = GameServer::textMember(element, "gift_to");
+    auto detail = GameServer::textMember(element, "giftdetail");
+    if (!id || !from || !to || !detail)
+        return std::nullopt;
+    Gift gift;
+    gift.id = *id;
+    gift.gift_from = *from;
+    gift.gift_to = *to;
+    if (!readGiftDetail(*detail, gift))
+        return std::nullopt;
+    return gift;
+}
+
+}  // namespace
+
+engine::Scene* SplashScreen::createScene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (SplashScreen* layer = engine::Ref::initAndAutorelease(new SplashScreen()))
+        scene->addChild(layer);
+    return scene;
+}
+
+bool SplashScreen::init()
+{
+    if (!engine::Layer::init())
+        return false;
+    buildLoadingScreen();
+    startLoadingTextCycle();
+    CommanBridge::initPlugins();
+    CommanBridge::loadPlugins();
+    if (FacebookBridge::getInstance()->isLogin())
+        FacebookBridge::getInstance()->updateUserInformation();
+    setUpProfileAndCatalogues();
+    LoadImages();
+    scheduleOnce([this](float) { setSpiderDataTest(); }, kSpiderDataDelay, "setSpiderDataTest");
+    scheduleOnce([](float) { Load_Skeleton_Data(); }, kSkeletonDelay, "Load_Skeleton_Data");
+    return true;
+}
+
+void SplashScreen::buildLoadingScreen()
+{
+    background = engine::Sprite::create("Default_bg.png");
+    if (background) {
+        background->setPosition(540, 960);
+        if (isiPhoneX)
+            background->setScaleY(iPhoneX_BG_Scale * 1.12f);
+        addChild(background);
+    }
+    if (engine::Sprite* panel = engine::Sprite::create("Loading_Back_Panel.png")) {
+        panel->setPosition(540, 960);
+        addChild(panel);
+    }
+    loadingLabel = engine::Label::createWithTTF("Loading...", kFont, 92);
+    loadingLabel->setTextColor({255, 255, 255, 255});
+    loadingLabel->setAnchorPoint({0, 0.5f});
+    loadingLabel->setPosition(324, 729.6f);
+    addChild(loadingLabel);
+    if (isiPhoneX)
+        setScaleY(iPhoneX_Scale * 0.9f);
+}
+
+void SplashScreen::startLoadingTextCycle()
+{
+    std::vector<engine::Action*> steps;
+    for (const char* text : {"Loading.", "Loading..", "Loading...", "Loading"}) {
+        steps.push_back(engine::DelayTime::create(kLoadingTextStep));
+        steps.push_back(engine::CallFunc::create([this, text] { loadingLabel->setString(text); }));
+    }
+    runAction(engine::RepeatForever::create(engine::Sequence::create(steps)));
+}
+
+void SplashScreen::setUpProfileAndCatalogues()
+{
+    GameApplication::getUserData();
+    if (isFirstTimeSetData)
+        GameApplication::setFirstTimeData();
+    GameApplication::getUserData();
+    GameApplication::register_all_packages_call();
+    GameCatalogues::setSpiderInitiallyData();
+    GameCatalogues::Load_Habitat_shop_Data();
+    GameCatalogues::Load_SpiderMart_Data();
+}
+
+void SplashScreen::LoadImages()
+{
+    audio::AudioEngine& audio = audio::AudioEngine::get();
+    for (const char* music : kMusic)
+        audio.preloadBackgroundMusic(music);
+    for (const char* effect : kEffects)
+        audio.preloadEffect(effect);
+    loadCountryNames();
+    loadTexture("Forest_BG.png");
+}
+
+void SplashScreen::setSpiderDataTest()
+{
+    CommanBridge* bridge = CommanBridge::getInstance();
+    if (isFirstTimeSetData) {
+        bridge->setSpiderDexData();
+        bridge->setSpiderData();
+        bridge->setMatchesboxData();
+    } else {
+        loadOrSeed("SpiderDexData", &CommanBridge::getSpiderDexData, &CommanBridge::setSpiderDexData);
+        loadOrSeed("SpiderData", &CommanBridge::getSpiderData, &CommanBridge::setSpiderData);
+        loadOrSeed("MatchesboxData", &CommanBridge::getMatchesboxData, &CommanBridge::setMatchesboxData);
+    }
+    scheduleOnce([this](float) { startDataGet(); }, kSyncDelay, "startDataGet");
+    engine::log("Device Id : %s", GameServer::maskedIdentity(CommanBridge::getUniqueID()).c_str());
+}
+
+void SplashScreen::Load_Skeleton_Data()
+{
+    for (int n = 1; n <= TotalTypeOfSpider; ++n) {
+        cacheRenderer(format("extra_character_%d.atlas", n), "Pattern_01_01.json");
+        for (int c = 1; c <= kColours; ++c) {
+            cacheRenderer(format("Pattern_%.2d_%.2d.atlas", n, c), "Pattern_01_01.json");
+            cacheRenderer(format("Female_%.2d_%.2d.atlas", n, c), format("Female_%.2d.json", 1));
+        }
+    }
+}
+
+bool SplashScreen::canStartSync() const
+{
+    return !CommanBridge::getUniqueID().empty() && !spiderdexData_var.empty() && !spiderData_var.empty() &&
+           !matchesBoxData_var.empty();
+}
+
+void SplashScreen::startDataGet()
+{
+    if (!canStartSync()) {
+        if (++syncWaits < kMaxSyncWaits) {
+            scheduleOnce([this](float) { startDataGet(); }, kSyncRetryInterval, "startDataGet");
+            return;
+        }
+        engine::log("Start-up sync skipped: no device identity or no spiders after %d tries", syncWaits);
+        continueWithLocalData();
+        return;
+    }
+    FormBody body;
+    body.add("device_id=%s", CommanBridge::getUniqueID());
+    if (!storedFlag("isUpdateOnlineData")) {
+        if (!storedFlag("isUpdateFirstTimeData"))
+            body.add("&isUpdateFirstTimeData=%d", 1);
+        GameServer::addAccountRecord(body);
+    }
+    GameServer::postFor(this, "/users/list", body, &SplashScreen::onstartDataFetchCompleted);
+}
+
+void SplashScreen::continueWithLocalData()
+{
+    CommanBridge::getInstance()->getPlistData();
+    startToGetGift();
+}
+
+void SplashScreen::onstartDataFetchCompleted(const engine::HttpResponse& response)
+{
+    if (!GameServer::counts(response)) {
+        engine::log("Start-up sync failed: status %ld %s", response.status, response.error.c_str());
+        continueWithLocalData();
+        return;
+    }
+    const rapidjson::Document reply = GameServer::readReply(response);
+    CommanBridge* bridge = CommanBridge::getInstance();
+    const rapidjson::Value* user = GameServer::objectMember(reply, "user");
+    if (user)
+        adoptServerAccount(*user);
+    bridge->getPlistData();
+    if (user && !storedFlag("isUpdateFirstTimeData"))
+        bridge->setDataToStore("isUpdateFirstTimeData", true);
+    GameApplication::updateUserData();
+    bridge->setDataToStore("isUpdateOnlineData", true);
+    startToGetGift();
+}
+
+void SplashScreen::startToGetGift()
+{
+    GameServer::postFor(this, "/users/getGift", FormBody().add("gift_to=%s", my_info.unique_id),
+                        &SplashScreen::onStartToGetGiftFetchCompleted);
+}
+
+void SplashScreen::onStartToGetGiftFetchCompleted(const engine::HttpResponse& response)
+{
+    if (GameServer::counts(response)) {
+        const rapidjson::Document reply = GameServer::readReply(response);
+        for (Gift& gift : readGifts(reply))
+            gift_values_var.push_back(std::move(gift));
+    } else {
+        CommanBridge::getInstance()->getPlistData();
+    }
+    scheduleOnce([this](float) { gotoHome(); }, kHomeDelay, "gotoHome");
+}
+
+std::vector<Gift> SplashScreen::readGifts(const rapidjson::Value& reply)
+{
+    std::vector<Gift> gifts;
+    const rapidjson::Value* list = GameServer::member(reply, "gift");
+    if (!list || !list->IsArray())
+        return gifts;
+    for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+        if (auto gift = readGift((*list)[i]))
+            gifts.push_back(std::move(*gift));
+        else
+            engine::log("Gift %u skipped: incomplete, or it names no spider or habitat item", i);
+    }
+    return gifts;
+}
+
+void SplashScreen::gotoHome()
+{
+    GameServer::postFor(this, "/users/getLeaderboardRank", FormBody().add("unique_id=%s", my_info.unique_id),
+                        &SplashScreen::onLeaderboardRankFetched);
+    audio::AudioEngine::get().playBackgroundMusic(kForestMusic, true);
+}
+
+std::optional<int32_t> SplashScreen::readRank(const rapidjson::Value& reply)
+{
+    const rapidjson::Value* leaderboard = GameServer::objectMember(reply, "leaderboard");
+    return leaderboard ? GameServer::numberMember(*leaderboard, "rank") : std::nullopt;
+}
+
+void SplashScreen::onLeaderboardRankFetched(const engine::HttpResponse& response)
+{
+    if (GameServer::counts(response)) {
+        if (auto rank = readRank(GameServer::readReply(response)))
+            my_info.rank = *rank;
+    }
+    engine::Director::get().replaceScene(MatchesBoxScene::createScene());
+}

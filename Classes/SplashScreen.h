@@ -1,0 +1,55 @@
+#pragma once
+// The first screen: a loading animation while the game state comes up, then the start-up chain
+// with the game server (sync, gifts, rank) that ends on the home screen.
+#include <rapidjson/document.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameData.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
+#include "platform/skeleton/SkeletonRenderer.h"
+
+// Atlas file name to its preloaded renderer, held for the whole run; every screen builds its
+// spiders from these renderers' skeleton data.
+extern std::map<std::string, engine::RefPtr<skeleton::SkeletonRenderer>> skeleRendererCache;
+
+class SplashScreen : public engine::Layer {
+public:
+    static engine::Scene* createScene();
+    bool init() override;
+    const char* className() const override { return "SplashScreen"; }
+
+    static void LoadImages();
+    void setSpiderDataTest();
+    static void Load_Skeleton_Data();
+
+    void startDataGet();
+    void onstartDataFetchCompleted(const engine::HttpResponse& response);
+    void startToGetGift();
+    void onStartToGetGiftFetchCompleted(const engine::HttpResponse& response);
+    void gotoHome();
+    void onLeaderboardRankFetched(const engine::HttpResponse& response);
+
+    // The gifts of a "/users/getGift" reply in array order; elements that are incomplete or
+    // name nothing in the catalogues are left out with a log line.
+    static std::vector<Gift> readGifts(const rapidjson::Value& reply);
+    // "leaderboard"."rank" of a "/users/getLeaderboardRank" reply.
+    static std::optional<int32_t> readRank(const rapidjson::Value& reply);
+
+private:
+    void buildLoadingScreen();
+    void startLoadingTextCycle();
+    static void setUpProfileAndCatalogues();
+    bool canStartSync() const;
+    void continueWithLocalData();
+
+    engine::Label* loadingLabel = nullptr;
+    engine::Sprite* background = nullptr;
+    int syncWaits = 0;
+};
