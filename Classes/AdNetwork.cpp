@@ -22,6 +22,8 @@ const char* const kSecondNetworkPlacement = "rewardedVideo";
 const char* const kSequenceCounterKey = "rewardAdSequence_counter";
 const char* const kAdScaleRatioKey = "AdScaleRatio";
 const float kViewScaleSeconds = 1.0f;
+// Far more entries than there are networks: a larger counter is a damaged store.
+const int kMaxSequenceEntries = 100;
 
 std::unique_ptr<AdNetwork>& instanceSlot() {
     static std::unique_ptr<AdNetwork> instance;
@@ -57,11 +59,13 @@ bool AdNetwork::init() {
 
 void AdNetwork::loadRewardAdSequence() {
     int counter = engine::KeyValueStore::get().getInt(kSequenceCounterKey);
-    if (counter < 1) {
+    if (counter > kMaxSequenceEntries) engine::log("Reward ad rotation counter out of range : %d", counter);
+    if (counter < 1 || counter > kMaxSequenceEntries) {
         seedRewardAdSequence();
         return;
     }
-    for (int n = 1; n <= counter; ++n) rewardAdSequence.push_back(engine::KeyValueStore::get().getString(sequenceEntryKey(n)));
+    for (int n = 1; n <= counter; ++n)
+        rewardAdSequence.push_back(engine::KeyValueStore::get().getString(sequenceEntryKey(n)));
 }
 
 void AdNetwork::seedRewardAdSequence() {

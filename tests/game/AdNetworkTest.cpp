@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainQueue.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/System.h"
 #include "platform/engine/TestDriver.h"
 
 namespace {
@@ -58,6 +61,14 @@ TEST_F(AdNetworkTest, FreshInstallationSeedsTheRotationAndEndsWithTheMessageBox)
     expectNoAdsMessage();
 }
 
+TEST_F(AdNetworkTest, DamagedRotationCounterIsReplacedByTheSeed) {
+    storeRotation({"ADMOB"}, 2000000000);
+    startPlugins();
+    EXPECT_EQ(rewardAdSequence, (std::vector<std::string>{"UNITY", "APPLOVIN"}));
+    EXPECT_EQ(engine::KeyValueStore::get().getInt("rewardAdSequence_counter"), 2);
+    EXPECT_TRUE(engine::Log::contains("Reward ad rotation counter out of range"));
+}
+
 TEST_F(AdNetworkTest, EveryAttemptTriesTheStoredRotationFromItsFirstEntry) {
     storeRotation({"ADMOB", "STARTAPP"});
     javaMethod(kStartApp, "()Z", "false");
@@ -88,6 +99,10 @@ struct RotationCase {
     bool unityReady;
     int32_t state;
 };
+
+void PrintTo(const RotationCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.stored) << " counter " << c.counter << (c.unityReady ? " ready" : "");
+}
 
 class UnknownEntryTest : public AdNetworkTest, public ::testing::WithParamInterface<RotationCase> {};
 
@@ -161,6 +176,10 @@ struct FinishCase {
     int32_t state;
 };
 
+void PrintTo(const FinishCase& c, std::ostream* os) {
+    *os << c.placement << " finish " << static_cast<int>(c.finish);
+}
+
 class SecondNetworkFinishTest : public AdNetworkTest, public ::testing::WithParamInterface<FinishCase> {};
 
 // Only a video watched to the end earns the potion; the attempt ends either way.
@@ -218,15 +237,10 @@ class BannerScaleTest : public AdNetworkTest {
 protected:
     void SetUp() override {
         AdNetworkTest::SetUp();
-        engine::Director::get().reset();
         CurscreenSize = {1080, 1920};
         engine::KeyValueStore::get().setFloat("AdScaleRatio", 1.0f);
         engine::Director::get().runWithScene(engine::Scene::create());
         engine::test::step();
-    }
-    void TearDown() override {
-        engine::Director::get().reset();
-        AdNetworkTest::TearDown();
     }
     engine::Scene* scene() const { return engine::Director::get().getRunningScene(); }
     float storedRatio() const { return engine::KeyValueStore::get().getFloat("AdScaleRatio"); }

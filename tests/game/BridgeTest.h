@@ -9,9 +9,7 @@
 #include "FacebookBridge.h"
 #include "platform/ads/Ads.h"
 #include "platform/engine/Http.h"
-#include "platform/engine/MainQueue.h"
 #include "platform/engine/Settings.h"
-#include "platform/engine/System.h"
 #include "platform/javaside/JavaSide.h"
 #include "platform/social/Social.h"
 #include "support/GameTest.h"
@@ -20,24 +18,12 @@ class BridgeTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::MainQueue::clear();
-        engine::System::reset();
-        ads::FirstNetwork::get().reset();
-        ads::SecondNetwork::get().reset();
-        social::Plugin::get().reset();
         social::Plugin::get().setBackend(social_);
         engine::HttpClient::get().setBackend(http_);
-        AdNetwork::reset();
-        FacebookBridge::reset();
     }
 
     void TearDown() override {
-        AdNetwork::reset();
-        FacebookBridge::reset();
-        social::Plugin::get().reset();
         engine::HttpClient::get().setBackend(nullptr);
-        engine::MainQueue::clear();
-        engine::System::reset();
         GameTest::TearDown();
     }
 
