@@ -112,10 +112,15 @@ RotateBy* RotateBy::create(float duration, float degrees) { return autoreleased(
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getRotation();
+    start_ = previous_ = target->getRotation();
 }
 
-void RotateBy::update(float t) { target_->setRotation(start_ + delta_ * t); }
+void RotateBy::update(float t) {
+    // Like moves: turns made meanwhile by others (another rotate-by) add to ours.
+    start_ += target_->getRotation() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setRotation(previous_);
+}
 
 RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(new RotateTo(duration, degrees)); }
 

@@ -104,7 +104,7 @@ private:
     float factorX_, factorY_;
 };
 
-// Additive and unwrapped.
+// Additive (concurrent turns add up) and unwrapped.
 class RotateBy : public ActionInterval {
 public:
     static RotateBy* create(float duration, float degrees);
@@ -115,6 +115,7 @@ private:
     void update(float t) override;
     float delta_;
     float start_ = 0;
+    float previous_ = 0;
 };
 
 // Takes the shorter way and ends exactly on the target angle.

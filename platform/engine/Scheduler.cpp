@@ -91,7 +91,8 @@ void Scheduler::runUpdates(float dt) {
 
 void Scheduler::fireDue(std::vector<Entry>& list, size_t index, float dt) {
     list[index].elapsed += dt;
-    while (list[index].alive && list[index].elapsed + kTimeEpsilon >= list[index].nextDue) {
+    while (list[index].alive && list[index].node->isRunning() &&
+           list[index].elapsed + kTimeEpsilon >= list[index].nextDue) {
         Entry& e = list[index];
         ++e.fired;
         if (e.repeat != kRepeatForever && e.fired > e.repeat) e.alive = false;
@@ -141,26 +142,33 @@ void ActionManager::step(float dt) {
     compact();
 }
 
+void ActionManager::stopEntry(Entry& entry) {
+    if (!entry.alive) return;
+    entry.alive = false;
+    // Composites see the stop and leave their step at once.
+    if (entry.started) entry.action->stop();
+}
+
 void ActionManager::compact() {
     if (!iterating_) dropDead(entries_);
 }
 
 void ActionManager::removeAll(const Node* target) {
     for (Entry& e : entries_)
-        if (e.target == target) e.alive = false;
+        if (e.target == target) stopEntry(e);
     compact();
 }
 
 void ActionManager::remove(Action* action) {
     for (Entry& e : entries_)
-        if (e.action.get() == action) e.alive = false;
+        if (e.action.get() == action) stopEntry(e);
     compact();
 }
 
 void ActionManager::removeByTag(const Node* target, int tag) {
     for (Entry& e : entries_)
         if (e.alive && e.target == target && e.action->getTag() == tag) {
-            e.alive = false;
+            stopEntry(e);
             break;
         }
     compact();

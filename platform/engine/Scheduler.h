@@ -77,6 +77,7 @@ private:
         bool started = false;
         bool alive = true;
     };
+    static void stopEntry(Entry& entry);
     void compact();
 
     std::vector<Entry> entries_;

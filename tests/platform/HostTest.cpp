@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
+#include "platform/host/Host.h"
+
+using namespace engine;
+
+namespace {
+
+class HostArgsTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
+
+    bool parse(std::vector<std::string> args) {
+        args.insert(args.begin(), "spider-game");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        return host::parseHostArgs(static_cast<int>(argv.size()), argv.data(), options, error);
+    }
+
+    host::HostOptions options;
+    std::string error;
+};
+
+TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions) {
+    ASSERT_TRUE(parse({"--frames", "120", "--store", "/tmp/s.db", "--resources", "res", "--frame-size", "720x1280"}));
+    EXPECT_EQ(options.frames, 120);
+    EXPECT_EQ(options.frameWidth, 720);
+    EXPECT_EQ(options.frameHeight, 1280);
+    EXPECT_EQ(Settings::get().storePath, "/tmp/s.db");
+    EXPECT_EQ(Settings::get().resourceDir, "res");
+}
+
+TEST_F(HostArgsTest, FlagsOverrideTheEnvironment) {
+    setenv("SPIDER_STORE", "/tmp/from-env.db", 1);
+    ASSERT_TRUE(parse({}));
+    EXPECT_EQ(Settings::get().storePath, "/tmp/from-env.db");
+    ASSERT_TRUE(parse({"--store", "/tmp/flag.db"}));
+    EXPECT_EQ(Settings::get().storePath, "/tmp/flag.db");
+    unsetenv("SPIDER_STORE");
+}
+
+TEST_F(HostArgsTest, BadFlagsAreRefused) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--frame-size", "720"},
+        {"--frame-size", "0x100"}, {"--frame-size", "720x1280x3"}, {"--window"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        error.clear();
+        EXPECT_FALSE(parse(args));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HostProgramTest, RunsTheGivenFramesHeadlessAndExitsZero) {
+    const char* program = std::getenv("SPIDER_GAME_BIN");
+    if (!program) GTEST_SKIP() << "SPIDER_GAME_BIN is set by ctest";
+    std::string command = std::string(program) + " --frames 3 --frame-size 540x960 > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+}  // namespace
