@@ -95,6 +95,17 @@ void SceneFrame::applyScreenScale(engine::Node* node)
     node->setScale(screenScaleX(), screenScaleY());
 }
 
+void SceneFrame::fitLabelWidth(engine::Label* label, float limit)
+{
+    const float width = label->getContentSize().width;
+    label->setScale(width > limit ? limit / width : 1.0f);
+}
+
+engine::Label* SceneFrame::createLabel(const std::string& text, float fontSize)
+{
+    return engine::Label::createWithTTF(text, "ARLRDBD.TTF", fontSize);
+}
+
 void SceneFrame::retainButton(engine::Node* button)
 {
     if (button) retainedButtons.emplace_back(button);

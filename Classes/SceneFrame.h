@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Label.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
@@ -48,6 +49,10 @@ public:
     static float screenScaleY();
     // Gives the node the screen scale on both axes.
     static void applyScreenScale(engine::Node* node);
+    // A label wider than `limit` is scaled uniformly to fit it; one that fits keeps scale 1.
+    static void fitLabelWidth(engine::Label* label, float limit);
+    // The game's text font, "ARLRDBD.TTF".
+    static engine::Label* createLabel(const std::string& text, float fontSize);
 
     const engine::Vec2& getTouchLocation() const { return touchLocation; }
 

@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "PopupFrame.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Menu.h"
+
+// The game's modal message box, one per screen that carries it (a member of the screen).
+//
+//   alert.createAlertPopup(this, AlertPopup::Form::Basic,
+//                          {.onOpen = [this] { panel->enableDisableCloseMenu(false); },
+//                           .onClose = [this] { panel->enableDisableCloseMenu(true); }});
+//   alert.displayAlertPopup("Not enough coins");
+//
+// Basic form: one Continue button that closes it. Extended form: Continue, Cancel, Buy and
+// Mailbox, of which the mode of each showing reveals one or two (kMessage: Continue;
+// kBuyConfirmation: Cancel and Buy; kMailboxFull: Mailbox and Continue). What a screen does
+// beyond closing goes in the hooks.
+class AlertPopup {
+public:
+    enum class Form { Basic, Extended };
+    static constexpr int kMessage = 1;
+    static constexpr int kBuyConfirmation = 2;
+    static constexpr int kMailboxFull = 3;
+    // Continue and Cancel share tag 1.
+    static constexpr int kCloseTag = 1;
+    static constexpr int kBuyTag = 2;
+    static constexpr int kMailboxTag = 3;
+
+    struct Hooks {
+        std::function<void()> onOpen;      // disable what the screen locks while the alert shows
+        std::function<void()> onClose;     // ...and enable it again
+        std::function<void()> onContinue;  // after Continue or Cancel has closed the alert
+        std::function<void()> onBuy;       // after Buy has closed it at once
+        std::function<void()> onMailbox;   // after the Mailbox pulse
+    };
+
+    // Builds it hidden on `host` at z 5001; false when the panel picture is missing.
+    bool createAlertPopup(engine::Node* host, Form form, Hooks hooks = {});
+    // Basic form; in the extended form the buttons of the previous showing stay.
+    void displayAlertPopup(const std::string& text);
+    void displayAlertPopup(const std::string& text, int mode);
+    // Animated (0.2 s), or at once.
+    void closeAlertPopup(bool atOnce = false);
+    void alertMenuAction(engine::Ref* sender);
+    bool isOpen() const { return popup.isShowing(); }
+
+    engine::LayerColor* getAlertLayer() const { return popup.layer(); }
+    engine::Sprite* getAlertPopup() const { return popup.panel(); }
+    engine::Label* getAlertLabel() const { return alertLabel; }
+    engine::MenuItemImage* getContinueItem() const { return alertContinueItem; }
+    engine::MenuItemImage* getCancelItem() const { return alertCancelItem; }
+    engine::MenuItemImage* getBuyItem() const { return alertBuyItem; }
+    engine::MenuItemImage* getMailboxItem() const { return alertMailboxItem; }
+
+private:
+    engine::MenuItemImage* addItem(const std::string& picture, int tag, float xPart);
+    void applyMode(int mode);
+    void show(const std::string& text);
+
+    PopupFrame popup;
+    Form form = Form::Basic;
+    Hooks hooks;
+    engine::Label* alertLabel = nullptr;
+    engine::Menu* alertMenu = nullptr;
+    engine::MenuItemImage* alertContinueItem = nullptr;
+    engine::MenuItemImage* alertCancelItem = nullptr;
+    engine::MenuItemImage* alertBuyItem = nullptr;
+    engine::MenuItemImage* alertMailboxItem = nullptr;
+};
