@@ -48,7 +48,7 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || (scene == running_.get() && !pending_)) return;
     if (!running_) {
         runWithScene(scene);
         return;
