@@ -124,6 +124,12 @@ TEST_F(GameServerTest, FullRecordIsStoredAndReadBackAsTexts) {
     EXPECT_EQ(user.MemberCount(), 21u);
 }
 
+TEST_F(GameServerTest, RecordLargerThanAFormPageIsAccepted) {
+    const std::string photo(60000, 'A');
+    ASSERT_EQ(post("/users/list", "device_id=device-big&unique_id=Big00001&photo=" + photo).status, 200);
+    EXPECT_EQ(text(post("/users/list", "device_id=device-big").json["user"], "photo"), photo);
+}
+
 TEST_F(GameServerTest, NewIdentityAloneGetsNoUserSoLocalStateIsKept) {
     auto reply = post("/users/list", "device_id=fresh-device");
     EXPECT_EQ(status(reply), 1);
