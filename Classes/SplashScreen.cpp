@@ -15,6 +15,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 
 std::map<std::string, engine::RefPtr<skeleton::SkeletonRenderer>> skeleRendererCache;
 
@@ -233,6 +234,13 @@ void SplashScreen::buildLoadingScreen()
         panel->setPosition(540, 960);
         addChild(panel);
     }
+    // Read from its own files: the cache is filled only later.
+    skeleton::SkeletonAnimation* spider =
+        skeleton::SkeletonAnimation::createWithFile("Pattern_01_01.json", "extra_character_10.atlas", 1.0f);
+    spider->setPosition(540, 1036.8f);
+    spider->setScale(1.2f);
+    spider->setAnimation(1, "Idle", true);
+    addChild(spider);
     loadingLabel = engine::Label::createWithTTF("Loading...", kFont, 92);
     loadingLabel->setTextColor({255, 255, 255, 255});
     loadingLabel->setAnchorPoint({0, 0.5f});

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommanBridge.h"
+#include "GameData.h"
+#include "GameServer.h"
+#include "SplashScreen.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/TestDriver.h"
+#include "support/GameBoot.h"
+
+namespace {
+
+rapidjson::Document parse(const std::string& text)
+{
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    return document;
+}
+
+class SplashScreenTest : public GameBootTest {
+protected:
+    void SetUp() override
+    {
+        GameBootTest::SetUp();
+        http = std::make_shared<engine::ScriptedHttp>();
+        engine::HttpClient::get().setBackend(http);
+        engine::Settings::get().gameServerUrl = "https://game.test";
+    }
+
+    // Steps until a request to the path waits; its index, or -1.
+    int waitForRequest(const std::string& path, int maxFrames = 600)
+    {
+        engine::test::runUntil([&] { return http->find(path) >= 0; }, maxFrames);
+        return http->find(path);
+    }
+
+    std::shared_ptr<engine::ScriptedHttp> http;
+};
+
+TEST_F(SplashScreenTest, StartUpRunsItsStepsInTimelineOrder)
+{
+    launch();
+    EXPECT_FALSE(my_info.unique_id.empty());  // profile made at once
+    EXPECT_EQ(habitatShopData_var.size(), 36u);
+    EXPECT_EQ(country_Names.size(), 196u);
+    EXPECT_TRUE(spiderData_var.empty());
+
+    engine::test::advance(0.2);
+    EXPECT_EQ(spiderData_var.size(), 3u);
+    EXPECT_TRUE(skeleRendererCache.empty());
+
+    engine::test::advance(0.3);
+    EXPECT_EQ(skeleRendererCache.size(), 252u);
+    EXPECT_EQ(http->pendingCount(), 0u);
+
+    engine::test::advance(0.2);
+    int sync = waitForRequest("/users/list", 2);
+    ASSERT_GE(sync, 0);
+    EXPECT_EQ(http->pending(sync).request.url, "https://game.test/users/list");
+    http->answer(sync, 200, R"({"status":1})");
+    int gifts = waitForRequest("/users/getGift", 2);
+    ASSERT_GE(gifts, 0);
+    EXPECT_TRUE(CommanBridge::getInstance()->getBoolDataFromStore("isUpdateOnlineData"));
+    EXPECT_EQ(http->pending(gifts).fields.at("gift_to"), my_info.unique_id);
+    http->answer(gifts, 200, R"({"status":1,"gift":[]})");
+
+    engine::test::advance(0.45);
+    EXPECT_EQ(http->find("/users/getLeaderboardRank"), -1);
+    EXPECT_FALSE(audio::AudioEngine::get().isBackgroundMusicPlaying());
+    int rank = waitForRequest("/users/getLeaderboardRank", 6);
+    ASSERT_GE(rank, 0);
+    EXPECT_EQ(audio::AudioEngine::get().currentBackgroundMusic(), "Spider_Forest_ambience_sound.mp3");
+    EXPECT_TRUE(audio::AudioEngine::get().isBackgroundMusicLooping());
+    EXPECT_FALSE(onHomeScreen());
+    http->answer(rank, 200, R"({"status":1,"leaderboard":{"rank":"17"}})");
+    EXPECT_TRUE(runUntilHome(3));
+    EXPECT_EQ(my_info.rank, 17);
+}
+
+TEST_F(SplashScreenTest, SkeletonCacheHoldsEveryAtlasOnce)
+{
+    SplashScreen::Load_Skeleton_Data();
+    ASSERT_EQ(skeleRendererCache.size(), 252u);
+    char key[40];
+    for (int n = 1; n <= 12; ++n) {
+        std::snprintf(key, sizeof key, "extra_character_%d.atlas", n);
+        EXPECT_TRUE(skeleRendererCache.count(key)) << key;
+        for (int c = 1; c <= 10; ++c) {
+            for (const char* pattern : {"Pattern_%.2d_%.2d.atlas", "Female_%.2d_%.2d.atlas"}) {
+                std::snprintf(key, sizeof key, pattern, n, c);
+                EXPECT_TRUE(skeleRendererCache.count(key)) << key;
+            }
+        }
+    }
+    EXPECT_EQ(skeleRendererCache.at("Female_03_04.atlas")->getSkeletonData()->skeletonFile(), "Female_01.json");
+    EXPECT_EQ(skeleRendererCache.at("Pattern_12_10.atlas")->getSkeletonData()->skeletonFile(), "Pattern_01_01.json");
+    auto* first = skeleRendererCache.at("Pattern_01_01.atlas").get();
+    SplashScreen::Load_Skeleton_Data();
+    EXPECT_EQ(skeleRendererCache.size(), 252u);
+    EXPECT_EQ(skeleRendererCache.at("Pattern_01_01.atlas").get(), first);
+}
+
+TEST_F(SplashScreenTest, CountryListHasOneEntryMoreThanTheFile)
+{
+    SplashScreen::LoadImages();
+    ASSERT_EQ(country_Names.size(), 196u);
+    EXPECT_EQ(country_Names.front(), "Afghanistan");
+    EXPECT_EQ(country_Names[194], "Zimbabwe");
+    EXPECT_EQ(country_Names.back(), "");
+    EXPECT_TRUE(audio::AudioEngine::get().isPreloaded("coin_pay.mp3"));
+    EXPECT_TRUE(audio::AudioEngine::get().isPreloaded("Spider_Fight_sound.mp3"));
+}
+
+TEST_F(SplashScreenTest, StartUpWithoutIdentityOrSpidersStillReachesHome)
+{
+    struct Case {
+        const char* name;
+        std::string deviceId;
+        bool storedWithoutSpiders;
+    };
+    for (const Case& c : {Case{"no identity", "", false}, Case{"no spiders", "device-1", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.storedWithoutSpiders) {
+            launch();
+            ASSERT_TRUE(engine::test::runUntil([] { return spiderData_var.size() == 3; }));
+            spiderData_var.clear();
+            CommanBridge::getInstance()->updatePlistData();
+            restartProcess();
+            http = std::make_shared<engine::ScriptedHttp>();
+            engine::HttpClient::get().setBackend(http);
+        }
+        setDeviceId(c.deviceId);
+        launch();
+        int gifts = waitForRequest("/users/getGift", 60 * 10);
+        ASSERT_GE(gifts, 0);
+        EXPECT_EQ(http->find("/users/list"), -1);
+        EXPECT_TRUE(engine::Log::contains("Start-up sync skipped"));
+        http->answer(gifts, 200, R"({"status":1,"gift":[]})");
+        int rank = waitForRequest("/users/getLeaderboardRank");
+        ASSERT_GE(rank, 0);
+        http->fail(rank);
+        EXPECT_TRUE(runUntilHome(3));
+        restartProcess();
+        engine::KeyValueStore::reset();
+        http = std::make_shared<engine::ScriptedHttp>();
+        engine::HttpClient::get().setBackend(http);
+    }
+}
+
+TEST_F(SplashScreenTest, DeviceIdentityIsLoggedMasked)
+{
+    setDeviceId("secret-device-7f3a");
+    launch();
+    engine::test::advance(0.25);
+    EXPECT_TRUE(engine::Log::contains("Device Id : **************7f3a"));
+    EXPECT_FALSE(engine::Log::contains("secret-device"));
+    EXPECT_EQ(GameServer::maskedIdentity("abcd"), "****");
+    EXPECT_EQ(GameServer::maskedIdentity(""), "");
+}
+
+TEST_F(SplashScreenTest, GiftRepliesKeepGoodGiftsInOrderAndSkipTheRest)
+{
+    struct Case {
+        const char* name;
+        std::string detail;
+        std::optional<Gift> expected;
+    };
+    auto spider = [](int colour, int no, int type) {
+        Gift g;
+        g.id = 7;
+        g.gift_from = "from";
+        g.gift_to = "to";
+        g.itemType = 1;
+        g.spiderColor = colour;
+        g.spiderNo = no;
+        g.spiderType = type;
+        return g;
+    };
+    auto habitat = [](int itemType, int index) {
+        Gift g;
+        g.id = 7;
+        g.gift_from = "from";
+        g.gift_to = "to";
+        g.itemType = itemType;
+        g.habitatData_NO = index;
+        return g;
+    };
+    auto spiderDetail = [](const char* colour, const char* no, const char* type) {
+        return std::string(R"({"itemType":"1","spiderData":{"spiderColor":")") + colour + R"(","spiderNo":")" + no +
+               R"(","spiderType":")" + type + R"("}})";
+    };
+    auto habitatDetail = [](const char* itemType, const char* index) {
+        return std::string(R"({"itemType":")") + itemType + R"(","habitatData_NO":")" + index + R"("})";
+    };
+    launch();  // the catalogues the intake checks against
+    const Case cases[] = {
+        {"common spider", spiderDetail("4", "2", "1"), spider(4, 2, 1)},
+        {"legendary spider", spiderDetail("0", "12", "3"), spider(0, 12, 3)},
+        {"first habitat item", habitatDetail("2", "0"), habitat(2, 0)},
+        {"last habitat item", habitatDetail("5", "35"), habitat(5, 35)},
+        {"species past the table", spiderDetail("1", "13", "1"), std::nullopt},
+        {"species zero", spiderDetail("1", "0", "1"), std::nullopt},
+        {"colour eleven", spiderDetail("11", "1", "1"), std::nullopt},
+        {"colour zero", spiderDetail("0", "1", "1"), std::nullopt},
+        {"unknown type", spiderDetail("1", "1", "7"), std::nullopt},
+        {"legendary thirteen", spiderDetail("0", "13", "3"), std::nullopt},
+        {"habitat index 36", habitatDetail("2", "36"), std::nullopt},
+        {"negative habitat index", habitatDetail("3", "-1"), std::nullopt},
+        {"detail not JSON", "{oops", std::nullopt},
+        {"no spider data", R"({"itemType":"1"})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rapidjson::Document reply;
+        reply.SetObject();
+        rapidjson::Value list(rapidjson::kArrayType);
+        rapidjson::Value element(rapidjson::kObjectType);
+        auto& a = reply.GetAllocator();
+        element.AddMember("id", "7", a).AddMember("gift_from", "from", a).AddMember("gift_to", "to", a);
+        element.AddMember("giftdetail", rapidjson::Value(c.detail.c_str(), a), a);
+        list.PushBack(element, a);
+        reply.AddMember("gift", list, a);
+        engine::Log::clear();
+        std::vector<Gift> gifts = SplashScreen::readGifts(reply);
+        if (!c.expected) {
+            EXPECT_TRUE(gifts.empty());
+            EXPECT_TRUE(engine::Log::contains("Gift 0 skipped"));
+            continue;
+        }
+        ASSERT_EQ(gifts.size(), 1u);
+        const Gift& g = gifts[0];
+        const Gift& e = *c.expected;
+        EXPECT_EQ(g.id, e.id);
+        EXPECT_EQ(g.gift_from, e.gift_from);
+        EXPECT_EQ(g.gift_to, e.gift_to);
+        EXPECT_EQ(g.itemType, e.itemType);
+        EXPECT_EQ(g.spiderColor, e.spiderColor);
+        EXPECT_EQ(g.spiderNo, e.spiderNo);
+        EXPECT_EQ(g.spiderType, e.spiderType);
+        EXPECT_EQ(g.habitatData_NO, e.habitatData_NO);
+    }
+
+    const auto three = parse(R"({"gift":[)"
+                             R"({"id":"1","gift_from":"a","gift_to":"me","giftdetail":"{\"itemType\":\"3\",\"habitatData_NO\":\"4\"}"},)"
+                             R"({"id":"2","gift_from":"b","gift_to":"me"},)"
+                             R"({"id":"3","gift_from":"c","gift_to":"me","giftdetail":"{\"itemType\":\"1\",\"spiderData\":{\"spiderColor\":\"2\",\"spiderNo\":\"5\",\"spiderType\":\"1\"}}"}]})");
+    std::vector<Gift> gifts = SplashScreen::readGifts(three);
+    ASSERT_EQ(gifts.size(), 2u);
+    EXPECT_EQ(gifts[0].id, 1);
+    EXPECT_EQ(gifts[1].id, 3);
+    EXPECT_EQ(gifts[1].habitatData_NO, 0);
+    EXPECT_EQ(gifts[0].spiderNo, 0);
+    for (const char* text : {R"({"gift":[]})", R"({})", R"({"gift":"none"})"})
+        EXPECT_TRUE(SplashScreen::readGifts(parse(text)).empty()) << text;
+}
+
+TEST_F(SplashScreenTest, RankRepliesReadOnlyLeaderboardRank)
+{
+    struct Case {
+        const char* body;
+        std::optional<int32_t> rank;
+    };
+    const Case cases[] = {
+        {R"({"status":1,"leaderboard":{"rank":"42"}})", 42},
+        {R"({"leaderboard":{"rank":"12abc"}})", 12},
+        {R"({"leaderboard":{"rank":"abc"}})", 0},
+        {R"({"leaderboard":{"rank":9}})", 9},
+        {R"({"status":0})", std::nullopt},
+        {R"({"leaderboard":{}})", std::nullopt},
+        {R"({"leaderboard":"7"})", std::nullopt},
+        {R"([])", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        rapidjson::Document reply = parse(c.body);
+        if (!reply.IsObject())
+            reply.SetObject();
+        EXPECT_EQ(SplashScreen::readRank(reply), c.rank) << c.body;
+    }
+}
+
+TEST_F(SplashScreenTest, RankFailureKeepsTheRankAndStillGoesHome)
+{
+    for (long status : {500L, 0L}) {
+        SCOPED_TRACE(status);
+        restartProcess();
+        http = std::make_shared<engine::ScriptedHttp>();
+        engine::HttpClient::get().setBackend(http);
+        launch();
+        my_info.rank = 5;
+        for (const char* path : {"/users/list", "/users/getGift"}) {
+            int i = waitForRequest(path);
+            ASSERT_GE(i, 0) << path;
+            http->answer(i, 200, R"({"status":1,"gift":[]})");
+        }
+        int rank = waitForRequest("/users/getLeaderboardRank");
+        ASSERT_GE(rank, 0);
+        if (status)
+            http->answer(rank, status, R"({"leaderboard":{"rank":"1"}})");
+        else
+            http->fail(rank);
+        EXPECT_TRUE(runUntilHome(3));
+        EXPECT_EQ(my_info.rank, 5);
+    }
+}
+
+TEST(FormBodyTest, TextValuesAreFormEncodedNumbersAreDecimal)
+{
+    FormBody body;
+    body.add("device_id=%s", "a&b=c+d/e%f g").add("&points=%d", -12).add("&name=%s", "Ok-_.*9");
+    EXPECT_EQ(body.text(), "device_id=a%26b%3Dc%2Bd%2Fe%25f+g&points=-12&name=Ok-_.*9");
+    const auto fields = engine::decodeFormBody(body.text());
+    EXPECT_EQ(fields.at("device_id"), "a&b=c+d/e%f g");
+    EXPECT_EQ(fields.at("points"), "-12");
+}
+
+TEST(GameServerReplyTest, OnlyAnExistingSuccessfulStatus200Counts)
+{
+    struct Case {
+        bool exists, succeeded;
+        long status;
+        bool counts;
+    };
+    for (const Case& c : {Case{true, true, 200, true}, Case{true, true, 500, false}, Case{true, false, 200, false},
+                          Case{false, true, 200, false}, Case{true, true, 201, false}}) {
+        engine::HttpResponse response;
+        response.exists = c.exists;
+        response.succeeded = c.succeeded;
+        response.status = c.status;
+        EXPECT_EQ(GameServer::counts(response), c.counts) << c.exists << c.succeeded << c.status;
+    }
+    EXPECT_EQ(GameServer::photoFromReply("ab c d"), "ab+c+d");
+    EXPECT_EQ(GameServer::decimal(" -17x"), -17);
+    EXPECT_EQ(GameServer::decimal("99999999999"), INT32_MAX);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "support/GameBoot.h"
+
+#include <filesystem>
+
+#include "AdNetwork.h"
+#include "FacebookBridge.h"
+#include "GameApplication.h"
+#include "GameData.h"
+#include "MatchesBoxScene.h"
+#include "SplashScreen.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/KeyValueStore.h"
+#include "platform/engine/MainQueue.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/TestDriver.h"
+#include "platform/engine/Texture.h"
+#include "platform/javaside/JavaSide.h"
+#include "platform/social/Social.h"
+
+void GameBootTest::SetUp()
+{
+    GameTest::SetUp();
+    resetEngine();
+    setFrameSize(1080, 1920);
+    // The game's own resources that have content (the country list).
+    engine::Settings::get().resourceDir =
+        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string();
+}
+
+void GameBootTest::TearDown()
+{
+    resetEngine();
+    engine::HttpClient::get().shutdown();
+    GameTest::TearDown();
+}
+
+void GameBootTest::resetEngine()
+{
+    engine::Director::get().reset();
+    engine::MainQueue::clear();
+    audio::AudioEngine::get().reset();
+    engine::TextureCache::get().clear();
+    skeleRendererCache.clear();
+    social::Plugin::get().reset();
+    FacebookBridge::reset();
+    AdNetwork::reset();
+}
+
+void GameBootTest::setFrameSize(float width, float height)
+{
+    engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("test", {width, height}));
+}
+
+void GameBootTest::launch()
+{
+    const std::string id = deviceId_;
+    javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, "getUniqueID", "()Ljava/lang/String;",
+                                       [id](const javaside::Args&) { return id; });
+    startGameApplication();
+    ASSERT_NE(engine::Application::getInstance(), nullptr);
+    ASSERT_TRUE(engine::Application::getInstance()->applicationDidFinishLaunching());
+}
+
+void GameBootTest::enterBackground() { engine::Application::getInstance()->applicationDidEnterBackground(); }
+
+void GameBootTest::enterForeground() { engine::Application::getInstance()->applicationWillEnterForeground(); }
+
+void GameBootTest::restartProcess()
+{
+    const engine::Size frame = engine::Director::get().getFrameSize();
+    resetEngine();
+    resetGameGlobals();
+    engine::KeyValueStore::get().restart();
+    setFrameSize(frame.width, frame.height);
+}
+
+bool GameBootTest::onHomeScreen()
+{
+    engine::Scene* scene = engine::Director::get().getRunningScene();
+    return scene && engine::test::findFirstOf<MatchesBoxScene>(scene) != nullptr;
+}
+
+bool GameBootTest::runUntilHome(int maxFrames) { return engine::test::runUntil(onHomeScreen, maxFrames); }

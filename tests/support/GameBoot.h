@@ -1,0 +1,30 @@
+#pragma once
+// Game tests that launch the game: the start hook, the launch step and the start-up screen, on a
+// headless frame of the size the test picks, with a device identity the test controls.
+#include <string>
+
+#include "support/GameTest.h"
+
+class GameBootTest : public GameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The identity the app's Java side reports ("" for none); set before launch().
+    void setDeviceId(const std::string& id) { deviceId_ = id; }
+    void setFrameSize(float width, float height);
+    // Start hook and launch step, as the host runs them.
+    void launch();
+    void enterBackground();
+    void enterForeground();
+    // A new process on the same store: memory state gone, flushed keys kept.
+    void restartProcess();
+
+    static bool onHomeScreen();
+    // Steps frames until the home screen runs; false when it did not within the bound.
+    static bool runUntilHome(int maxFrames = 900);
+
+private:
+    void resetEngine();
+    std::string deviceId_ = "device-0123456789";
+};
