@@ -415,5 +415,6 @@ void SplashScreen::onLeaderboardRankFetched(const engine::HttpResponse& response
         if (auto rank = readRank(GameServer::readReply(response)))
             my_info.rank = *rank;
     }
+    engine::log("Start-up done: opening the home screen");
     engine::Director::get().replaceScene(MatchesBoxScene::createScene());
 }
