@@ -1,5 +1,7 @@
 #include "ScreenRoutes.h"
 
+#include "EatingScene.h"
+
 #include "platform/engine/Log.h"
 
 // Placeholder routes: the care screen and the habitat item screen replace these bodies with
@@ -8,8 +10,7 @@ namespace ScreenRoutes {
 
 engine::Scene* careScreen(int32_t spider)
 {
-    engine::log("Placeholder: care screen for spider %d is not built yet", spider);
-    return nullptr;
+    return EatingScene::createScene(spider);
 }
 
 engine::Scene* habitatItemScreen()
