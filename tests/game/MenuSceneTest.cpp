@@ -1,0 +1,148 @@
+#include "GameData.h"
+#include "ScreenHelpers.h"
+#include "platform/engine/Log.h"
+#include "support/ScreenTest.h"
+
+namespace {
+
+using namespace engine::test;
+
+class MenuSceneTest : public ScreenTest {
+protected:
+    MenuScene* runHub(int view)
+    {
+        runScene(MenuScene::createScene(view));
+        return runningLayer<MenuScene>();
+    }
+    std::string title() const { return screens::panelIn()->getTitleLabel()->getString(); }
+};
+
+TEST_F(MenuSceneTest, ViewZeroShowsTheGridWithoutAView)
+{
+    MenuScene* hub = runHub(0);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_FALSE(node_menu);
+    EXPECT_EQ(title(), "Menu");
+    EXPECT_EQ(hub->getGridMenu()->getChildrenCount(), 11u);
+    // Three columns from the second cell of the top row down to the last cell of row four.
+    EXPECT_EQ(screens::gridButton(hub, 2)->getPosition(), engine::Vec2(540, 1525));
+    EXPECT_EQ(screens::gridButton(hub, 4)->getPosition(), engine::Vec2(220, 1165));
+    EXPECT_EQ(screens::gridButton(hub, 12)->getPosition(), engine::Vec2(860, 445));
+    auto* button = dynamic_cast<engine::MenuItemImage*>(screens::gridButton(hub, 7));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getNormalImage(), "Menu_Button_7.png");
+}
+
+TEST_F(MenuSceneTest, ViewEightOpensWithTheMailboxPlaceholder)
+{
+    runHub(8);
+    PlaceholderView* view = screens::openPlaceholder();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getViewClass(), "MailBoxScene");
+    EXPECT_EQ(view->getLocalZOrder(), 0);
+    EXPECT_EQ(title(), "Mail Box");
+    EXPECT_EQ(specificPopupNo, 8);
+    EXPECT_TRUE(engine::Log::contains("Placeholder view: MailBoxScene"));
+}
+
+struct ViewCase {
+    int view;
+    const char* title;
+    const char* viewClass;
+    int zOrder;
+};
+
+TEST_F(MenuSceneTest, EveryGridButtonOpensItsView)
+{
+    const ViewCase cases[] = {
+        {2, "Potions", "PotionsScene", 0},        {3, "My Profile", "ProfileScene", 0},
+        {4, "Leaderboard", "LeaderboardScene", 5001}, {5, "Habitat Shop", "HabitatShopScene", 0},
+        {6, "Spider Mart", "SpiderMartScene", 0}, {7, "Menu", "DailyGiftScene", 5001},
+        {8, "Mail Box", "MailBoxScene", 0},       {9, "Friends", "AddFriendScene", 0},
+        {10, "Spiderdex", "SpiderdexScene", 0},   {11, "Setting", "SettingScene", 0},
+        {12, "How to Play", "HowToPlayScene", 5001},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.view);
+        MenuScene* hub = runHub(0);
+        tapAndStep(screens::gridButton(hub, c.view));
+        PlaceholderView* view = screens::openPlaceholder();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getViewClass(), c.viewClass);
+        EXPECT_EQ(view->getParent(), hub);
+        EXPECT_EQ(view->getLocalZOrder(), c.zOrder);
+        EXPECT_EQ(title(), c.title);
+    }
+}
+
+TEST_F(MenuSceneTest, GridIgnoresTapsWhileAViewIsOpen)
+{
+    MenuScene* hub = runHub(3);
+    engine::Node* profile = node_menu.get();
+    tapAndStep(screens::gridButton(hub, 9));
+    EXPECT_EQ(node_menu.get(), profile);
+    EXPECT_EQ(title(), "My Profile");
+    EXPECT_EQ(findAllOf<PlaceholderView>().size(), 1u);
+}
+
+TEST_F(MenuSceneTest, LeaderboardAndDailyGiftKeepCloseDisabledUntilTheyEnableIt)
+{
+    for (int viewNumber : {4, 7}) {
+        SCOPED_TRACE(viewNumber);
+        runHub(viewNumber);
+        TopBottomPanel* panel = screens::panelIn();
+        engine::Node* view = node_menu.get();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(panel->getCloseItem()->isEnabled());
+
+        tapAndStep(panel->getCloseItem());
+        EXPECT_EQ(node_menu.get(), view);
+
+        // The placeholder stands for the view ending its work and enabling the panel.
+        advance(PlaceholderView::kReleaseDelaySeconds);
+        EXPECT_TRUE(panel->getCloseItem()->isEnabled());
+        tapAndStep(panel->getCloseItem());
+        EXPECT_FALSE(node_menu);
+        EXPECT_EQ(title(), "Menu");
+    }
+}
+
+TEST_F(MenuSceneTest, ViewSwitchingThroughTheHubReplacesTheOpenView)
+{
+    MenuScene* hub = runHub(8);
+    engine::Node* first = node_menu.get();
+    // What a view does to switch: buttons enabled, slot cleared, hub asked, itself removed.
+    screens::panelIn()->enableDisableCloseMenu(true);
+    node_menu = nullptr;
+    hub->openSpecificView(8);
+    first->removeFromParent();
+    step();
+
+    ASSERT_NE(screens::openPlaceholder(), nullptr);
+    EXPECT_EQ(findAllOf<PlaceholderView>().size(), 1u);
+    EXPECT_EQ(title(), "Mail Box");
+}
+
+TEST_F(MenuSceneTest, SlotReadsNullOnceItsViewIsFreedAndTheGridWorksAgain)
+{
+    MenuScene* hub = runHub(5);
+    ASSERT_TRUE(node_menu);
+    node_menu->removeFromParent();
+    step();
+    EXPECT_EQ(node_menu.get(), nullptr);
+
+    tapAndStep(screens::gridButton(hub, 6));
+    ASSERT_NE(screens::openPlaceholder(), nullptr);
+    EXPECT_EQ(screens::openPlaceholder()->getViewClass(), "SpiderMartScene");
+}
+
+TEST_F(MenuSceneTest, UnknownViewNumbersOpenNothing)
+{
+    for (int viewNumber : {1, 13, -2}) {
+        runHub(viewNumber);
+        EXPECT_FALSE(node_menu);
+        EXPECT_EQ(title(), "Menu");
+    }
+}
+
+}  // namespace

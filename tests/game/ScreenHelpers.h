@@ -1,0 +1,25 @@
+#pragma once
+#include "MenuScene.h"
+#include "PlaceholderView.h"
+#include "TopBottomPanel.h"
+#include "platform/engine/TestDriver.h"
+
+// Lookups shared by the shared-screen tests.
+namespace screens {
+
+inline TopBottomPanel* panelIn(engine::Node* root = nullptr)
+{
+    return engine::test::findFirstOf<TopBottomPanel>(root);
+}
+
+inline engine::Node* gridButton(MenuScene* hub, int view)
+{
+    return hub->getGridMenu()->getChildByTag(view);
+}
+
+inline PlaceholderView* openPlaceholder()
+{
+    return dynamic_cast<PlaceholderView*>(node_menu.get());
+}
+
+}  // namespace screens
