@@ -33,4 +33,5 @@ if [ -z "$server" ]; then
     echo "run: local game server at $server"
 fi
 
-SPIDER_SERVER_URL=$server "$build/spider-game" --frames 300 ${args[@]+"${args[@]}"}
+SPIDER_SERVER_URL=$server SPIDER_CONNECTIVITY_URL=${SPIDER_CONNECTIVITY_URL:-$server/connectivity} \
+    SPIDER_STORE_PAGE_URL=${SPIDER_STORE_PAGE_URL:-$server/store} "$build/spider-game" --frames 300 ${args[@]+"${args[@]}"}
