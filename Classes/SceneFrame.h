@@ -63,7 +63,8 @@ protected:
     virtual void onTouchesBegan(const std::vector<engine::Touch>& touches);
     virtual void onTouchesMoved(const std::vector<engine::Touch>& touches);
     virtual void onTouchesEnded(const std::vector<engine::Touch>& touches);
-    // Logs "Key with keycode %d released"; screens that act on the back key override it.
+    // Logs "Key with keycode %d released"; screens that act on the back key override it (with an
+    // empty body where the key is silent, as on the home screen).
     virtual void onKeyReleased(int keyCode);
 
     // Keeps a button built in a loop alive as long as this layer.

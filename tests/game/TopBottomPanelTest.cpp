@@ -1,5 +1,9 @@
+#include <functional>
+#include <utility>
+
 #include "GameData.h"
 #include "MatchesBoxScene.h"
+#include "ScreenRoutes.h"
 #include "ScreenHelpers.h"
 #include "platform/engine/Log.h"
 #include "support/ScreenTest.h"
@@ -101,14 +105,23 @@ TEST_F(TopBottomPanelTest, DisabledButtonsIgnoreTapsUntilEnabled)
     EXPECT_NE(runningLayer<MenuScene>(), nullptr);
 }
 
-TEST_F(TopBottomPanelTest, MoveModesWithoutTheirScreenStayPut)
+// The move modes lead back to the care screen and the habitat item screen; while one of them
+// is not built yet its route gives no scene and the panel stays where it is.
+TEST_F(TopBottomPanelTest, MoveModesLeadBackThroughTheScreenRoutes)
 {
-    for (int mode : {3, 6}) {
-        engine::Log::clear();
+    currentSelectedSpider = 1;
+    const std::pair<int, std::function<engine::Scene*()>> cases[] = {
+        {3, [] { return ScreenRoutes::careScreen(1); }},
+        {6, [] { return ScreenRoutes::habitatItemScreen(); }},
+    };
+    for (const auto& [mode, route] : cases) {
+        SCOPED_TRACE(mode);
+        const bool routeExists = route() != nullptr;
         TopBottomPanel* panel = runHostWithPanel(mode);
+        engine::WeakRef<engine::Node> hostScene = runningScene();
         tapAndStep(panel->getCloseItem());
-        EXPECT_EQ(runningLayer<TopBottomPanel>(), panel);
-        EXPECT_TRUE(engine::Log::contains("Placeholder:"));
+        step();
+        EXPECT_EQ(hostScene.get() == nullptr, routeExists);
     }
 }
 
