@@ -1,16 +1,17 @@
-// PLACEHOLDER received-gift popup: the gift flow replaces these bodies.
 #include "MatchesBoxScene.h"
+#include "ReceivedGiftPopup.h"
 
-#include "platform/engine/Log.h"
-
-void MatchesBoxScene::createGiftPopup() {}
+void MatchesBoxScene::createGiftPopup()
+{
+    giftPopup = ReceivedGiftPopup::create(this, [this](const std::string& text) { displayAlertPopup(text); });
+}
 
 void MatchesBoxScene::presentReceivedGifts()
 {
-    engine::log("Placeholder: %d received gifts wait for the gift popup", static_cast<int>(gift_values_var.size()));
+    if (giftPopup) giftPopup->showFirstGift();
 }
 
 bool MatchesBoxScene::isGiftPopupShowing() const
 {
-    return false;
+    return giftPopup && giftPopup->isShowing();
 }

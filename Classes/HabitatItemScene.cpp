@@ -1,0 +1,402 @@
+#include "HabitatItemScene.h"
+
+#include "AddFriendScene.h"
+#include "GameApplication.h"
+#include "GameCatalogues.h"
+#include "MatchesBoxScene.h"
+#include "TopBottomPanel.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+constexpr engine::Color4B kPopupTextColour{144, 70, 39, 255};
+constexpr engine::Color4B kStrengthColour{6, 86, 0, 255};
+constexpr uint8_t kShadeOpacity = 200;
+
+constexpr float kNameFontSize = 58;
+constexpr float kNameLimit = 484;
+constexpr float kStrengthFontSize = 42;
+constexpr float kStrengthLimit = 215;
+constexpr float kPopupFontSize = 62;
+constexpr float kPopupTextLimit = 810;
+constexpr float kPopupButtonGap = 50;
+constexpr float kPopupButtonY = 140;
+constexpr float kPictureButtonScale = 1.2f;
+constexpr float kBigPictureScale = 2;
+
+const engine::Vec2 kNamePosition{700.313354f, 1211.830322f};
+const engine::Vec2 kPicturePosition{207.563751f, 1105.351562f};
+const engine::Vec2 kStrengthPosition{700.313354f, 1061.407837f};
+
+// The three action buttons run in rows of three from (260, 775), 280 apart, rows 250 apart.
+constexpr float kActionStartX = 260;
+constexpr float kActionStepX = 280;
+constexpr float kActionStartY = 775;
+constexpr float kActionStepY = 250;
+constexpr int kActionsPerRow = 3;
+
+constexpr int kGiftTag = 1;
+constexpr int kMoveTag = 2;
+constexpr int kSellTag = 3;
+constexpr int kPictureTag = 4;
+constexpr int kCancelTag = 1;
+constexpr int kConfirmTag = 2;
+constexpr int kCloseTag = 1;
+
+// Sale pays half the catalogue price, a gift promises a third.
+constexpr int32_t kSaleDivisor = 2;
+constexpr int32_t kGiftDivisor = 3;
+constexpr size_t kItemAwardIndex = 4;
+
+std::string picturePath(int32_t itemNumber) { return "habitat_use_" + std::to_string(itemNumber) + ".png"; }
+
+engine::Label* popupLabel(engine::Node* popupPanel)
+{
+    engine::Label* label = SceneFrame::createLabel("", kPopupFontSize);
+    label->setTextColor(kPopupTextColour);
+    label->setAlignment(engine::TextHAlignment::Center);
+    const engine::Size& size = popupPanel->getContentSize();
+    label->setPosition(size.width / 2, size.height * 0.58f);
+    popupPanel->addChild(label);
+    return label;
+}
+
+void setPopupText(engine::Label* label, const std::string& text)
+{
+    label->setString(text);
+    SceneFrame::fitLabelWidth(label, kPopupTextLimit);
+}
+
+}  // namespace
+
+engine::Scene* HabitatItemScene::createScene()
+{
+    return SceneFrame::sceneWith<HabitatItemScene>();
+}
+
+HabitatItemScene::SelectedItem HabitatItemScene::findSelectedItem()
+{
+    const std::vector<int32_t>& place = currentSelectedHabitatItem;
+    if (place.size() != 3) return {};
+    const auto [box, compartment, index] = std::tuple{place[0], place[1], place[2]};
+    if (box < 0 || static_cast<size_t>(box) >= matchesBoxData_var.size()) return {};
+    auto& compartments = matchesBoxData_var[box];
+    if (compartment < 0 || static_cast<size_t>(compartment) >= compartments.size()) return {};
+    auto& items = compartments[compartment].matchBoxData;
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) return {};
+    MatchesBoxItemData& item = items[index];
+    const HabitatShopData* row = GameCatalogues::findHabitatItem(item.itemNo);
+    if (!row) return {};
+    return SelectedItem{&item, row};
+}
+
+bool HabitatItemScene::init()
+{
+    if (!SceneFrame::init()) return false;
+
+    isMoveCurrentSpider = false;
+    isGiftCurrentSpider = false;
+    isMoveCurrentHabitatItem = false;
+
+    const std::vector<int32_t>& place = currentSelectedHabitatItem;
+    engine::log("Habitat Item Count : %lu , MatchBoxNo : %d , MatchBox Sub Box No : %d , Item No : %d",
+                static_cast<unsigned long>(place.size()), place.size() > 0 ? place[0] : -1,
+                place.size() > 1 ? place[1] : -1, place.size() > 2 ? place[2] : -1);
+    const SelectedItem selected = findSelectedItem();
+
+    applyTallScreenLayout();
+    addFullScreenBackground("Menu_BG.png");
+    addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, kShadeOpacity}, 1080, 1920));
+
+    if (selected) {
+        itemNumber = selected.catalogue->itemNo;
+        strength = selected.catalogue->strength;
+        name = selected.catalogue->name;
+        price = selected.catalogue->price;
+        createHabitatItemPopup();
+        createSellPopup();
+        createGiftPopup();
+        createBigSpiderPopup();
+        AlertPopup::Hooks alertHooks;
+        alertHooks.onOpen = [this] { if (panel) panel->enableDisableCloseMenu(false); };
+        alertHooks.onClose = [this] { if (panel) panel->enableDisableCloseMenu(true); };
+        alert.createAlertPopup(this, AlertPopup::Form::Basic, alertHooks);
+    } else {
+        // Nothing to show or sell: the panel's close button still leads home.
+        engine::log("Habitat item screen: no placed habitat item at the selected place");
+    }
+
+    panel = TopBottomPanel::create(1);
+    if (panel) addChild(panel, TopBottomPanel::kZOrder);
+    return true;
+}
+
+void HabitatItemScene::createHabitatItemPopup()
+{
+    itemLayer = engine::Layer::create();
+    addChild(itemLayer, 0);
+
+    if (engine::Sprite* board = engine::Sprite::create("HabitatItem_Panle.png")) {
+        board->setPosition(540, 960);
+        applyScreenScale(board);
+        itemLayer->addChild(board);
+    }
+
+    engine::Label* nameLabel = createLabel(name, kNameFontSize);
+    nameLabel->setTextColor(kPopupTextColour);
+    nameLabel->setAlignment(engine::TextHAlignment::Center);
+    nameLabel->setPosition(kNamePosition);
+    fitLabelWidth(nameLabel, kNameLimit);
+    itemLayer->addChild(nameLabel);
+
+    const std::string picture = picturePath(itemNumber);
+    if (auto* pictureButton = engine::MenuItemImage::create(
+            picture, picture, [this](engine::Ref* sender) { navigationMenuAction(sender); })) {
+        pictureButton->setTag(kPictureTag);
+        pictureButton->setPosition(kPicturePosition);
+        pictureButton->setScale(kPictureButtonScale * screenScaleX(), kPictureButtonScale * screenScaleY());
+        engine::Menu* pictureMenu = engine::Menu::create(pictureButton);
+        pictureMenu->setPosition(0, 0);
+        itemLayer->addChild(pictureMenu);
+    }
+
+    engine::Label* strengthLabel = createLabel("+" + std::to_string(strength) + " Strength", kStrengthFontSize);
+    strengthLabel->setTextColor(kStrengthColour);
+    strengthLabel->setAlignment(engine::TextHAlignment::Center);
+    strengthLabel->setPosition(kStrengthPosition);
+    fitLabelWidth(strengthLabel, kStrengthLimit);
+    itemLayer->addChild(strengthLabel);
+
+    const char* actionPictures[] = {"Eating_Gift.png", "Eating_Move.png", "Eating_Sell.png"};
+    std::vector<engine::MenuItem*> actions;
+    float x = kActionStartX;
+    float y = kActionStartY;
+    for (int i = 0; i < kActionsPerRow; ++i) {
+        auto* button = engine::MenuItemImage::create(actionPictures[i], actionPictures[i],
+                                                     [this](engine::Ref* sender) { mainMenuAction(sender); });
+        if (!button) continue;
+        button->setTag(i + 1);
+        button->setPosition(x, y);
+        applyScreenScale(button);
+        retainButton(button);
+        actions.push_back(button);
+        x += kActionStepX;
+        if ((i + 1) % kActionsPerRow == 0) {
+            x = kActionStartX;
+            y -= kActionStepY;
+        }
+    }
+    engine::Menu* actionMenu = engine::Menu::createWithArray(actions);
+    actionMenu->setPosition(0, 0);
+    itemLayer->addChild(actionMenu);
+}
+
+void HabitatItemScene::linkPopupToPanel(PopupFrame& popup)
+{
+    popup.onShow = [this] {
+        if (panel) panel->enableDisableCloseMenu(false);
+    };
+    popup.onHide = [this] {
+        if (panel) panel->enableDisableCloseMenu(true);
+    };
+}
+
+engine::Label* HabitatItemScene::buildQuestionPopup(PopupFrame& popup, const std::string& actionPicture,
+                                                    void (HabitatItemScene::*handler)(engine::Ref*))
+{
+    if (!popup.build(this, "Sell_Popup.png")) return nullptr;
+    linkPopupToPanel(popup);
+    engine::Label* label = popupLabel(popup.panel());
+    auto tapped = [this, handler](engine::Ref* sender) { (this->*handler)(sender); };
+    auto* cancel = engine::MenuItemImage::create("Sell_Cancle.png", "Sell_Cancle.png", tapped);
+    auto* confirm = engine::MenuItemImage::create(actionPicture, actionPicture, tapped);
+    std::vector<engine::MenuItem*> buttons;
+    if (cancel) {
+        cancel->setTag(kCancelTag);
+        buttons.push_back(cancel);
+    }
+    if (confirm) {
+        confirm->setTag(kConfirmTag);
+        buttons.push_back(confirm);
+    }
+    engine::Menu* menu = engine::Menu::createWithArray(buttons);
+    menu->setPosition(popup.panel()->getContentSize().width / 2, kPopupButtonY);
+    menu->alignItemsHorizontallyWithPadding(kPopupButtonGap);
+    popup.panel()->addChild(menu);
+    return label;
+}
+
+void HabitatItemScene::createSellPopup()
+{
+    sellLabel = buildQuestionPopup(sellPopup, "Sell_Sell.png", &HabitatItemScene::sellMenuAction);
+}
+
+void HabitatItemScene::createGiftPopup()
+{
+    giftLabel = buildQuestionPopup(giftPopup, "Sell_Send.png", &HabitatItemScene::giftMenuAction);
+}
+
+void HabitatItemScene::createBigSpiderPopup()
+{
+    if (!bigPicturePopup.build(this, "Spider_popup_big1.png")) return;
+    linkPopupToPanel(bigPicturePopup);
+    engine::Sprite* frame = bigPicturePopup.panel();
+    const engine::Size& size = frame->getContentSize();
+    if (engine::Sprite* picture = engine::Sprite::create(picturePath(itemNumber))) {
+        picture->setScale(kBigPictureScale);
+        picture->setPosition(size.width / 2, size.height / 2);
+        frame->addChild(picture);
+    }
+    if (auto* close = engine::MenuItemImage::create("Spider_popup_Close.png", "Spider_popup_Close.png",
+                                                    [this](engine::Ref* sender) { bigSpiderMenuAction(sender); })) {
+        close->setTag(kCloseTag);
+        close->setPosition(size.width, size.height);
+        engine::Menu* menu = engine::Menu::create(close);
+        menu->setPosition(0, 0);
+        frame->addChild(menu);
+    }
+}
+
+bool HabitatItemScene::isAnyPopupShowing() const
+{
+    return sellPopup.isShowing() || giftPopup.isShowing() || bigPicturePopup.isShowing();
+}
+
+bool HabitatItemScene::ignoresMainTap(engine::Ref* sender) const
+{
+    return node_menu.get() || isAnyPopupShowing() || isButtonBusy(dynamic_cast<engine::Node*>(sender));
+}
+
+void HabitatItemScene::goHome()
+{
+    engine::Director::get().replaceScene(MatchesBoxScene::createScene());
+}
+
+void HabitatItemScene::mainMenuAction(engine::Ref* sender)
+{
+    if (ignoresMainTap(sender)) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    buttonClickAction(button);
+    switch (button->getTag()) {
+    case kGiftTag:
+        displayGiftPopup();
+        break;
+    case kMoveTag:
+        isMoveCurrentHabitatItem = true;
+        goHome();
+        break;
+    case kSellTag:
+        displaySellPopup();
+        break;
+    default:
+        break;
+    }
+}
+
+void HabitatItemScene::navigationMenuAction(engine::Ref* sender)
+{
+    if (ignoresMainTap(sender)) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    buttonClickAction(button);
+    if (button->getTag() == kPictureTag) displayBigSpiderPopup();
+}
+
+void HabitatItemScene::displayBigSpiderPopup()
+{
+    bigPicturePopup.show();
+}
+
+void HabitatItemScene::closeBigSpiderPopup()
+{
+    bigPicturePopup.hide();
+}
+
+void HabitatItemScene::bigSpiderMenuAction(engine::Ref* sender)
+{
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || isButtonBusy(button) || button->getTag() != kCloseTag) return;
+    closeBigSpiderPopup();
+}
+
+void HabitatItemScene::displaySellPopup()
+{
+    if (!sellLabel) return;
+    setPopupText(sellLabel, "Sell This\n" + name + "\nFor " + std::to_string(price / kSaleDivisor) + " Coins ?");
+    sellPopup.show();
+}
+
+void HabitatItemScene::closeSellPopup()
+{
+    goHome();
+}
+
+void HabitatItemScene::sellMenuAction(engine::Ref* sender)
+{
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || node_menu.get() || isButtonBusy(button)) return;
+    if (button->getTag() == kCancelTag) {
+        buttonClickAction(button);
+        closeSellPopup();
+    } else if (button->getTag() == kConfirmTag) {
+        sellSpider();
+    }
+}
+
+void HabitatItemScene::sellSpider()
+{
+    // One sale per screen: a second tap before the home screen replaces this one pays nothing.
+    if (itemSold) return;
+    const SelectedItem selected = findSelectedItem();
+    if (!selected) {
+        engine::log("Habitat item screen: the selected item is gone, nothing sold");
+        return;
+    }
+    itemSold = true;
+    audio::AudioEngine::get().playEffect("coin_pay.mp3");
+    my_info.coin += price / kSaleDivisor;
+    my_info.points += points_values[kItemAwardIndex];
+    GameApplication::updateUserData();
+
+    auto& items = matchesBoxData_var[currentSelectedHabitatItem[0]][currentSelectedHabitatItem[1]].matchBoxData;
+    items.erase(items.begin() + currentSelectedHabitatItem[2]);
+    currentSelectedHabitatItem.clear();
+    if (panel) panel->updatePanelData();
+    closeSellPopup();
+}
+
+void HabitatItemScene::displayGiftPopup()
+{
+    if (!giftLabel) return;
+    setPopupText(giftLabel,
+                 "Send This\n" + name + "\nto a friend " + std::to_string(price / kGiftDivisor) + " Coins ?");
+    giftPopup.show();
+}
+
+void HabitatItemScene::closeGiftPopup()
+{
+    giftPopup.hide();
+}
+
+void HabitatItemScene::giftMenuAction(engine::Ref* sender)
+{
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || node_menu.get() || isButtonBusy(button)) return;
+    buttonClickAction(button);
+    if (button->getTag() == kCancelTag)
+        closeGiftPopup();
+    else if (button->getTag() == kConfirmTag)
+        giftSpider();
+}
+
+void HabitatItemScene::giftSpider()
+{
+    giftPopup.hideAtOnce();
+    isGiftCurrentHabitatItem = true;
+    if (panel) panel->changeTitle("Choose Neighbor");
+    AddFriendScene* friends = SceneFrame::createLayer<AddFriendScene>();
+    if (!friends) return;
+    node_menu = friends;
+    addChild(friends, 0);
+}

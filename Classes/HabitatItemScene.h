@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+
+#include "AlertPopup.h"
+#include "GameData.h"
+#include "PopupFrame.h"
+#include "SceneFrame.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Menu.h"
+
+class TopBottomPanel;
+
+// The screen of one placed habitat item (`currentSelectedHabitatItem`): its picture, name and
+// strength, with gifting it to a friend, moving it to another compartment and selling it.
+class HabitatItemScene : public SceneFrame {
+public:
+    static engine::Scene* createScene();
+    bool init() override;
+    const char* className() const override { return "HabitatItemScene"; }
+
+    // The placed item `currentSelectedHabitatItem` names, with its catalogue row; both null when
+    // it names no existing item or the item's number is no catalogue row.
+    struct SelectedItem {
+        MatchesBoxItemData* item = nullptr;
+        const HabitatShopData* catalogue = nullptr;
+        explicit operator bool() const { return item && catalogue; }
+    };
+    static SelectedItem findSelectedItem();
+
+    void mainMenuAction(engine::Ref* sender);
+    void navigationMenuAction(engine::Ref* sender);
+
+    void displayGiftPopup();
+    void closeGiftPopup();
+    void giftMenuAction(engine::Ref* sender);
+    void giftSpider();
+
+    void displaySellPopup();
+    void closeSellPopup();
+    void sellMenuAction(engine::Ref* sender);
+    void sellSpider();
+
+    void displayBigSpiderPopup();
+    void closeBigSpiderPopup();
+    void bigSpiderMenuAction(engine::Ref* sender);
+
+    TopBottomPanel* getPanel() const { return panel; }
+
+protected:
+    HabitatItemScene() = default;
+
+private:
+    friend class SceneFrame;  // createLayer constructs it
+
+    void createHabitatItemPopup();
+    void createSellPopup();
+    void createGiftPopup();
+    void createBigSpiderPopup();
+    // Popup with a message label and Cancel beside a second button.
+    engine::Label* buildQuestionPopup(PopupFrame& popup, const std::string& actionPicture,
+                                      void (HabitatItemScene::*handler)(engine::Ref*));
+    void linkPopupToPanel(PopupFrame& popup);
+    bool isAnyPopupShowing() const;
+    // node_menu open, a popup showing or the button still pulsing: the tap is ignored.
+    bool ignoresMainTap(engine::Ref* sender) const;
+    void goHome();
+
+    int32_t itemNumber = 0;
+    int32_t strength = 0;
+    std::string name;
+    int32_t price = 0;
+    bool itemSold = false;
+
+    TopBottomPanel* panel = nullptr;
+    engine::Layer* itemLayer = nullptr;
+    PopupFrame sellPopup;
+    PopupFrame giftPopup;
+    PopupFrame bigPicturePopup;
+    engine::Label* sellLabel = nullptr;
+    engine::Label* giftLabel = nullptr;
+    AlertPopup alert;  // carried like every screen's, never shown here
+};

@@ -1,0 +1,391 @@
+#include "ReceivedGiftPopup.h"
+
+#include <cstdio>
+
+#include "CommanBridge.h"
+#include "GameApplication.h"
+#include "GameCatalogues.h"
+#include "GameServer.h"
+#include "MenuScene.h"
+#include "SceneFrame.h"
+#include "SplashScreen.h"
+#include "TopBottomPanel.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Log.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+
+namespace {
+
+constexpr engine::Color4B kTextColour{144, 70, 39, 255};
+constexpr float kFontSize = 52;
+constexpr float kLineWidthPart = 0.9f;
+constexpr float kLabelHeightPart = 0.58f;
+constexpr float kFrameY = 660;
+constexpr float kButtonY = 140;
+constexpr float kLeftPart = 0.28f;
+constexpr float kRightPart = 0.72f;
+constexpr float kSpiderScale = 0.55f;
+constexpr float kSpiderY = 20;
+constexpr float kHabitatY = 50;
+constexpr int kSpinnerFrames = 16;
+constexpr float kSpinnerFrameSeconds = 0.1f;
+
+constexpr int32_t kSpiderItem = 1;
+constexpr int32_t kCommonSpider = 1;
+constexpr int32_t kLegendarySpider = 3;
+constexpr int32_t kSpiderSaleCoins = 1;
+constexpr int32_t kHabitatSaleDivisor = 2;
+constexpr size_t kGiftAwardIndex = 4;
+constexpr int32_t kGiftRarity = 1;
+constexpr int32_t kGiftValue = 1;
+constexpr int32_t kHabitatInstantPotions = 1;
+
+const char* const kMailboxFullText = "Cannot accept gift,\nyour Mailbox is full.";
+const char* const kSellFailedText = "Cannot sell gift,\nPlease check your Internet.";
+const char* const kAcceptFailedText = "Cannot accept gift,\nPlease check your Internet.";
+
+std::string numbered(const char* pattern, int number)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, number);
+    return text;
+}
+
+const SpiderInitiallyData* spiderTemplate(const Gift& gift)
+{
+    return GameCatalogues::findSpiderTemplate(gift.spiderNo, gift.spiderColor, gift.spiderType);
+}
+
+const HabitatShopData& habitatRow(const Gift& gift) { return habitatShopData_var[gift.habitatData_NO]; }
+
+std::string spiderAtlas(const Gift& gift)
+{
+    if (gift.spiderType == kCommonSpider) {
+        char atlas[64];
+        std::snprintf(atlas, sizeof atlas, "Pattern_%.2d_%.2d.atlas", gift.spiderNo, gift.spiderColor);
+        return atlas;
+    }
+    return numbered("extra_character_%d.atlas", gift.spiderNo);
+}
+
+bool isUsableSpider(const Gift& gift)
+{
+    if (gift.spiderNo < 1) return false;
+    if (gift.spiderType == kCommonSpider) return gift.spiderColor >= 1 && spiderTemplate(gift);
+    if (gift.spiderType != kLegendarySpider || !spiderTemplate(gift)) return false;
+    const SpiderMartData* offer = GameCatalogues::findMartOffer(gift.spiderNo);
+    return offer && GameCatalogues::findSpiderTemplate(offer->spiderData.spiderNo, 0, kLegendarySpider);
+}
+
+int64_t arrivalAfter(int64_t minutes)
+{
+    return CommanBridge::getCurrentTime() + CommanBridge::getMinutsToMilisecond(minutes);
+}
+
+MailBoxData mailboxRowFor(const Gift& gift)
+{
+    MailBoxData row;
+    if (gift.itemType != kSpiderItem) {
+        const HabitatShopData& item = habitatRow(gift);
+        row.habitatData = {item.itemNo, item.strength, item.habitatType, item.name};
+        row.itemType = item.habitatType;
+        row.deliverytime = arrivalAfter(item.deliveryMinutes);
+        row.deliverytime_init = item.deliveryMinutes;
+        row.instantDeliveryPotion = kHabitatInstantPotions;
+        return row;
+    }
+    row.itemType = kSpiderItem;
+    if (gift.spiderType == kCommonSpider) {
+        const SpiderInitiallyData& t = *spiderTemplate(gift);
+        row.spiderData = {t.spiderNo, t.spiderColor, t.spiderType, t.name, kGiftRarity, kGiftValue, t.maxValue};
+        row.deliverytime = arrivalAfter(t.growthMinutes);
+        row.deliverytime_init = t.growthMinutes;
+        row.instantDeliveryPotion = t.adultPotionCost;
+        return row;
+    }
+    const SpiderMartData& offer = *GameCatalogues::findMartOffer(gift.spiderNo);
+    row.spiderData = offer.spiderData;
+    row.deliverytime = arrivalAfter(offer.deliveryMinutes);
+    row.deliverytime_init = offer.deliveryMinutes;
+    row.instantDeliveryPotion =
+        GameCatalogues::findSpiderTemplate(offer.spiderData.spiderNo, 0, kLegendarySpider)->adultPotionCost;
+    return row;
+}
+
+}  // namespace
+
+ReceivedGiftPopup* ReceivedGiftPopup::create(engine::Node* host, AlertHook showAlert)
+{
+    auto* giftPopup = engine::Ref::initAndAutorelease(new ReceivedGiftPopup());
+    if (!host || !giftPopup || !giftPopup->build(host, std::move(showAlert))) return nullptr;
+    return giftPopup;
+}
+
+bool ReceivedGiftPopup::build(engine::Node* host, AlertHook hook)
+{
+    showAlert = std::move(hook);
+    if (!popup.build(this, "DailyGift_Panel.png")) return false;
+    popup.onShow = [this] { setPanelButtonsEnabled(false); };
+    popup.onHide = [this] { setPanelButtonsEnabled(true); };
+    createGiftPopup();
+    host->addChild(this, kZOrder);
+    createLoadingSpinner(host);
+    return true;
+}
+
+void ReceivedGiftPopup::createGiftPopup()
+{
+    engine::Sprite* panel = popup.panel();
+    const engine::Size& size = panel->getContentSize();
+
+    giftFrame = engine::Sprite::create("DailyGift_Small_Popup.png");
+    if (!giftFrame) giftFrame = engine::Sprite::create();
+    giftFrame->setPosition(size.width / 2, kFrameY);
+    giftFrame->setScale(0);
+    panel->addChild(giftFrame);
+
+    giftLabel = SceneFrame::createLabel("", kFontSize);
+    giftLabel->setTextColor(kTextColour);
+    giftLabel->setAlignment(engine::TextHAlignment::Center);
+    giftLabel->setDimensions(size.width * kLineWidthPart, 0);
+    giftLabel->setPosition(size.width / 2, size.height * kLabelHeightPart);
+    panel->addChild(giftLabel);
+
+    giftSellItem = addItem("Sell_Sell.png", kSellTag, kLeftPart);
+    giftAcceptItem = addItem("DailyGift_Accept.png", kAcceptTag, kRightPart);
+    giftContinueItem = addItem("Add_Friend_Continue.png", kContinueTag, kRightPart);
+    giftMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, kLeftPart);
+    std::vector<engine::MenuItem*> items;
+    for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem, giftContinueItem, giftMailboxItem})
+        if (item) items.push_back(item);
+    giftMenu = engine::Menu::createWithArray(items);
+    giftMenu->setPosition(0, 0);
+    panel->addChild(giftMenu);
+}
+
+engine::MenuItemImage* ReceivedGiftPopup::addItem(const std::string& picture, int tag, float xPart)
+{
+    auto* item = engine::MenuItemImage::create(picture, picture, [this](engine::Ref* sender) { giftMenuAction(sender); });
+    if (!item) return nullptr;
+    item->setTag(tag);
+    item->setPosition(popup.panel()->getContentSize().width * xPart, kButtonY);
+    return item;
+}
+
+void ReceivedGiftPopup::createLoadingSpinner(engine::Node* host)
+{
+    loadingSpinner = engine::Sprite::create("Loading_1.png");
+    if (!loadingSpinner) loadingSpinner = engine::Sprite::create();
+    loadingSpinner->setPosition(540, 960);
+    SceneFrame::applyScreenScale(loadingSpinner);
+    loadingSpinner->setVisible(false);
+    std::vector<std::string> frames;
+    for (int n = 1; n <= kSpinnerFrames; ++n) frames.push_back(numbered("Loading_%d.png", n));
+    loadingSpinner->runAction(engine::RepeatForever::create(
+        engine::Animate::create(engine::Animation::create(frames, kSpinnerFrameSeconds))));
+    host->addChild(loadingSpinner, kSpinnerZOrder);
+}
+
+engine::MenuItemImage* ReceivedGiftPopup::getItem(int tag) const
+{
+    switch (tag) {
+    case kSellTag: return giftSellItem;
+    case kAcceptTag: return giftAcceptItem;
+    case kContinueTag: return giftContinueItem;
+    case kMailboxTag: return giftMailboxItem;
+    default: return nullptr;
+    }
+}
+
+void ReceivedGiftPopup::setPanelButtonsEnabled(bool enabled)
+{
+    if (TopBottomPanel* panel = TopBottomPanel::of(getParent())) panel->enableDisableCloseMenu(enabled);
+}
+
+bool ReceivedGiftPopup::isUsableGift(const Gift& gift)
+{
+    if (gift.itemType == kSpiderItem) return isUsableSpider(gift);
+    return gift.habitatData_NO >= 0 && static_cast<size_t>(gift.habitatData_NO) < habitatShopData_var.size();
+}
+
+void ReceivedGiftPopup::showFirstGift()
+{
+    if (gift_values_var.empty()) return;
+    currentGiftNo = 1;
+    displayGiftPopup("", kShowGift);
+}
+
+bool ReceivedGiftPopup::settleOnUsableGift()
+{
+    while (currentGiftNo >= 1 && static_cast<size_t>(currentGiftNo) <= gift_values_var.size()) {
+        const Gift& gift = gift_values_var[currentGiftNo - 1];
+        if (isUsableGift(gift)) return true;
+        engine::log("Received gift %d ignored: it names nothing the game knows", gift.id);
+        ++currentGiftNo;
+    }
+    return false;
+}
+
+void ReceivedGiftPopup::finishGifts()
+{
+    gift_values_var.clear();
+    closeGiftPopup(true);
+}
+
+bool ReceivedGiftPopup::showNextGift()
+{
+    if (static_cast<size_t>(currentGiftNo) >= gift_values_var.size()) {
+        finishGifts();
+        return false;
+    }
+    ++currentGiftNo;
+    closeGiftPopup(true);
+    displayGiftPopup("", kShowGift);
+    return isShowing();
+}
+
+void ReceivedGiftPopup::displayGiftPopup(const std::string& /*text*/, int mode)
+{
+    std::string text;
+    if (mode == kMailboxFull) {
+        giftFrame->setScale(0);
+        for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem}) if (item) item->setScale(0);
+        for (engine::MenuItemImage* item : {giftContinueItem, giftMailboxItem}) if (item) item->setScale(1);
+        text = kMailboxFullText;
+    } else {
+        if (!settleOnUsableGift()) {
+            finishGifts();
+            return;
+        }
+        for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem}) if (item) item->setScale(1);
+        for (engine::MenuItemImage* item : {giftContinueItem, giftMailboxItem}) if (item) item->setScale(0);
+        giftFrame->removeAllChildren();
+        text = showGiftContents(gift_values_var[currentGiftNo - 1]);
+        giftFrame->setScale(1);
+    }
+    giftLabel->setString(text);
+    popup.show();
+}
+
+std::string ReceivedGiftPopup::showGiftContents(const Gift& gift)
+{
+    const float frameWidth = giftFrame->getContentSize().width;
+    std::string name;
+    if (gift.itemType == kSpiderItem) {
+        name = spiderTemplate(gift)->name;
+        const auto cached = skeleRendererCache.find(spiderAtlas(gift));
+        if (cached != skeleRendererCache.end() && cached->second) {
+            auto* spider = skeleton::SkeletonAnimation::createWithData(cached->second->getSkeletonData());
+            spider->setScale(kSpiderScale * SceneFrame::screenScaleX(), kSpiderScale * SceneFrame::screenScaleY());
+            spider->setPosition(frameWidth / 2, kSpiderY);
+            spider->setAnimation(1, "Idle", true);
+            giftFrame->addChild(spider);
+        } else {
+            engine::log("No cached skeleton for %s", spiderAtlas(gift).c_str());
+        }
+    } else {
+        const HabitatShopData& item = habitatRow(gift);
+        name = item.name;
+        if (engine::Sprite* picture = engine::Sprite::create(numbered("habitat_%d.png", item.itemNo))) {
+            picture->setPosition(frameWidth / 2, kHabitatY);
+            giftFrame->addChild(picture);
+        }
+    }
+    return "One\n" + name + "\nhas been sent to you by\n" + gift.gift_from;
+}
+
+void ReceivedGiftPopup::closeGiftPopup(bool atOnce)
+{
+    if (atOnce)
+        popup.hideAtOnce();
+    else
+        popup.hide();
+}
+
+void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
+{
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || SceneFrame::isButtonBusy(button) || isWaiting()) return;
+    switch (button->getTag()) {
+    case kSellTag:
+        SceneFrame::buttonClickAction(button);
+        isSellGift = true;
+        startDeleteGift();
+        break;
+    case kAcceptTag:
+        audio::AudioEngine::get().playEffect("tap_button.mp3");
+        isSellGift = false;
+        if (static_cast<int32_t>(mailBoxData_var.size()) < mailBoxMaxItemSize) {
+            startDeleteGift();
+        } else if (!showNextGift()) {
+            displayGiftPopup("", kMailboxFull);
+        }
+        break;
+    case kContinueTag:
+        SceneFrame::buttonClickAction(button);
+        closeGiftPopup(false);
+        break;
+    case kMailboxTag:
+        SceneFrame::buttonClickAction(button);
+        closeGiftPopup(true);
+        engine::Director::get().replaceScene(MenuScene::createScene(8));
+        break;
+    default:
+        break;
+    }
+}
+
+void ReceivedGiftPopup::startDeleteGift()
+{
+    if (!settleOnUsableGift()) return;
+    loadingSpinner->setVisible(true);
+    FormBody body;
+    body.add("id=%d", gift_values_var[currentGiftNo - 1].id);
+    GameServer::postFor(this, "/users/deleteGift", body, &ReceivedGiftPopup::onstartDeleteGiftCompleted);
+}
+
+void ReceivedGiftPopup::onstartDeleteGiftCompleted(const engine::HttpResponse& response)
+{
+    loadingSpinner->setVisible(false);
+    if (!settleOnUsableGift()) return;
+    if (!GameServer::counts(response)) {
+        // The gift stays on the server; it comes back with the next start-up fetch.
+        if (!showNextGift() && showAlert) showAlert(isSellGift ? kSellFailedText : kAcceptFailedText);
+        return;
+    }
+    const rapidjson::Document reply = GameServer::readReply(response);
+    const rapidjson::Value* status = GameServer::member(reply, "status");
+    if (!status || !status->IsInt() || status->GetInt() != 1) return;
+
+    const Gift gift = gift_values_var[currentGiftNo - 1];
+    if (isSellGift)
+        sellGift(gift);
+    else
+        acceptGift(gift);
+    // Consumed and credited: it must never be offered again.
+    gift_values_var.erase(gift_values_var.begin() + (currentGiftNo - 1));
+    if (static_cast<size_t>(currentGiftNo) <= gift_values_var.size()) {
+        closeGiftPopup(true);
+        displayGiftPopup("", kShowGift);
+    } else {
+        finishGifts();
+    }
+}
+
+void ReceivedGiftPopup::sellGift(const Gift& gift)
+{
+    const int32_t coins =
+        gift.itemType == kSpiderItem ? kSpiderSaleCoins : habitatRow(gift).price / kHabitatSaleDivisor;
+    my_info.points += points_values[kGiftAwardIndex];
+    audio::AudioEngine::get().playEffect("coin_pay.mp3");
+    my_info.coin += coins;
+    GameApplication::updateUserData();
+    if (TopBottomPanel* panel = TopBottomPanel::of(getParent())) panel->updatePanelData();
+}
+
+void ReceivedGiftPopup::acceptGift(const Gift& gift)
+{
+    mailBoxData_var.push_back(mailboxRowFor(gift));
+}
