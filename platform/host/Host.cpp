@@ -5,14 +5,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <thread>
 #include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/host/HostScript.h"
 
 namespace engine::host {
 
@@ -52,11 +58,33 @@ bool applyFlag(const std::string& flag, const char* value, HostOptions& options)
         return true;
     }
     if (flag == "--frame-size") return parseFrameSize(value, options.frameWidth, options.frameHeight);
+    if (flag == "--script") {
+        options.scriptPath = value;
+        return *value != '\0';
+    }
     return false;
 }
 
 bool isKnownFlag(const std::string& flag) {
-    return flag == "--frames" || flag == "--store" || flag == "--resources" || flag == "--frame-size";
+    return flag == "--frames" || flag == "--store" || flag == "--resources" || flag == "--frame-size" ||
+           flag == "--script";
+}
+
+// Local time offset of this machine, so the manual clock shows the hours the real one would.
+int localUtcOffsetMinutes(int64_t epochMillis) {
+    const std::time_t seconds = static_cast<std::time_t>(epochMillis / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+// The fast mode's wall clock: the real time at start, then moved by the frames.
+void installFastClock() {
+    const int64_t start = SystemClock().nowMillis();
+    auto clock = std::make_shared<ManualClock>(start);
+    clock->setUtcOffsetMinutes(localUtcOffsetMinutes(start));
+    clock->setFollowFrames(true);
+    Clock::install(clock);
 }
 
 // Sets up the window stand-in, runs the start hook and the launch step.
@@ -79,20 +107,80 @@ bool launch(const HostOptions& options, StartHook startHook) {
     return true;
 }
 
-// Steps the director at its animation interval on the wall clock, with the real dt.
-void runFrames(long frameLimit) {
-    using clock = std::chrono::steady_clock;
-    Director& director = Director::get();
-    auto last = clock::now();
-    auto nextFrame = last;
-    for (long frame = 0; !stopRequested && (frameLimit < 0 || frame < frameLimit); ++frame) {
-        nextFrame += std::chrono::duration_cast<clock::duration>(
-            std::chrono::duration<double>(director.getAnimationInterval()));
-        std::this_thread::sleep_until(nextFrame);
-        auto now = clock::now();
-        director.step(std::chrono::duration<float>(now - last).count());
-        last = now;
+// Steps the director at its animation interval: on the wall clock with the real dt, or, fast,
+// back to back with the interval as dt.
+class FrameLoop {
+public:
+    explicit FrameLoop(bool fast) : fast_(fast) {}
+
+    // False when the host was asked to stop first. `count` < 0 runs until then.
+    bool runFrames(long count) {
+        for (long frame = 0; count < 0 || frame < count; ++frame)
+            if (!stepFrame()) return false;
+        return true;
     }
+
+    bool runSeconds(double seconds) {
+        const double end = elapsed_ + seconds;
+        while (elapsed_ + 1e-9 < end)
+            if (!stepFrame()) return false;
+        return true;
+    }
+
+private:
+    using SteadyClock = std::chrono::steady_clock;
+
+    bool stepFrame() {
+        if (stopRequested) return false;
+        Director& director = Director::get();
+        const float dt = fast_ ? director.getAnimationInterval() : waitForNextFrame(director.getAnimationInterval());
+        if (fast_ && !director.isAnimating()) keepClockGoing(dt);
+        director.step(dt);
+        elapsed_ += dt;
+        return true;
+    }
+
+    // Sleeps until the next frame is due; the real time since the last one.
+    float waitForNextFrame(float interval) {
+        if (!started_) {
+            last_ = nextFrame_ = SteadyClock::now();
+            started_ = true;
+        }
+        nextFrame_ += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(interval));
+        std::this_thread::sleep_until(nextFrame_);
+        const auto now = SteadyClock::now();
+        const float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return dt;
+    }
+
+    // The director moves the manual clock only while it animates; time goes on in the background.
+    void keepClockGoing(float dt) {
+        ManualClock* clock = manualClock();
+        if (!clock) return;
+        clockRemainderMs_ += dt * 1000.0;
+        const double whole = std::floor(clockRemainderMs_);
+        clockRemainderMs_ -= whole;
+        clock->advanceMillis(static_cast<int64_t>(whole));
+    }
+
+    bool fast_;
+    bool started_ = false;
+    double elapsed_ = 0;
+    double clockRemainderMs_ = 0;
+    SteadyClock::time_point last_;
+    SteadyClock::time_point nextFrame_;
+};
+
+int playScript(const std::string& path, FrameLoop& loop) {
+    const FrameRunner runFrames = [&loop](double seconds) { return loop.runSeconds(seconds); };
+    if (path == "-") return runScript(std::cin, runFrames, std::cout, std::cerr);
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "spider-game: cannot read the script %s\n", path.c_str());
+        return kScriptError;
+    }
+    return runScript(file, runFrames, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -101,6 +189,10 @@ bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& err
     Settings::applyEnvironment();
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
+        if (flag == "--fast") {
+            options.fast = true;
+            continue;
+        }
         if (!isKnownFlag(flag)) {
             error = "unknown flag " + flag;
             return false;
@@ -115,6 +207,10 @@ bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& err
             return false;
         }
     }
+    if (options.frames >= 0 && !options.scriptPath.empty()) {
+        error = "--frames and --script do not go together: the script says how long to run";
+        return false;
+    }
     return true;
 }
 
@@ -123,16 +219,21 @@ int runHost(int argc, char** argv, StartHook startHook) {
     std::string error;
     if (!parseHostArgs(argc, argv, options, error)) {
         std::fprintf(stderr, "spider-game: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: spider-game [--frames N] [--store PATH] [--resources DIR] [--frame-size WxH]\n");
+        std::fprintf(stderr, "usage: spider-game [--frames N | --script FILE|-] [--fast] [--store PATH] [--resources DIR] "
+                     "[--frame-size WxH]\n");
         return 2;
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     KeyValueStore::open(Settings::get().storePath);
+    if (options.fast) installFastClock();
     if (!launch(options, startHook)) return 1;
-    runFrames(options.frames);
+    FrameLoop loop(options.fast);
+    int status = 0;
+    if (options.scriptPath.empty()) loop.runFrames(options.frames);
+    else status = playScript(options.scriptPath, loop);
     log("host: stopped after %llu frames", static_cast<unsigned long long>(Director::get().getFrameCount()));
-    return 0;
+    return status;
 }
 
 }  // namespace engine::host

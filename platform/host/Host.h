@@ -6,20 +6,24 @@ namespace engine::host {
 // Host options that are not game settings.
 struct HostOptions {
     long frames = -1;  // stop after this many frames; -1 runs until the process is stopped
+    // Frames back to back on a manual wall clock that starts at the real time and moves with them.
+    bool fast = false;
+    std::string scriptPath;  // commands to play ("-": standard input); empty: none
     float frameWidth = 1080;
     float frameHeight = 1920;
 };
 
 // Fills Settings::get() from the environment, then from the flags (--store PATH,
-// --resources DIR, --frame-size WxH), and the host options (--frames N). False, with a message
-// in `error`, on an unknown flag or a bad value.
+// --resources DIR, --frame-size WxH), and the host options (--frames N, --fast, --script FILE).
+// False, with a message in `error`, on an unknown flag, a bad value or --frames with --script.
 bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& error);
 
 using StartHook = void (*)();
 
 // The host program: parses the flags, runs the start hook, launches the application (or an empty
-// scene while there is none) and steps the director at 60 frames per second on the wall clock.
-// Returns the process exit code.
+// scene while there is none) and steps the director at 60 frames per second on the wall clock
+// (back to back with --fast), playing the script when there is one. Returns the process exit
+// code: 2 for bad flags or a script error, 1 for a failed expectation of the script.
 int runHost(int argc, char** argv, StartHook startHook);
 
 }  // namespace engine::host

@@ -1,0 +1,259 @@
+#include "platform/host/HostScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/EditBox.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TestDriver.h"
+#include "platform/host/SceneDump.h"
+
+namespace engine::host {
+
+namespace {
+
+// A line that cannot run.
+struct ScriptError {
+    std::string message;
+};
+
+// A check that did not hold.
+struct ExpectationFailed {
+    std::string message;
+};
+
+enum class Flow { Next, Quit };
+
+struct Command {
+    std::string name;
+    std::string rest;                // everything after the name, trimmed: the TEXT argument
+    std::vector<std::string> words;  // the same, split at white space
+};
+
+std::string trimmed(const std::string& text) {
+    const char* space = " \t\r\n";
+    size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+Command parseCommand(const std::string& line) {
+    Command command;
+    std::istringstream words(line);
+    words >> command.name;
+    command.rest = trimmed(line.substr(command.name.size()));
+    for (std::string word; words >> word;) command.words.push_back(word);
+    return command;
+}
+
+void expectWords(const Command& command, size_t count, const char* usage) {
+    if (command.words.size() != count) throw ScriptError{command.name + " takes " + usage};
+}
+
+const std::string& textArgument(const Command& command) {
+    if (command.rest.empty()) throw ScriptError{command.name + " needs a text"};
+    return command.rest;
+}
+
+double number(const std::string& word) {
+    double value = 0;
+    auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (status != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        throw ScriptError{"bad number '" + word + "'"};
+    return value;
+}
+
+double nonNegative(const std::string& word) {
+    double value = number(word);
+    if (value < 0) throw ScriptError{"'" + word + "' must not be negative"};
+    return value;
+}
+
+int integer(const std::string& word) {
+    int value = 0;
+    auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (status != std::errc() || end != word.data() + word.size()) throw ScriptError{"bad number '" + word + "'"};
+    return value;
+}
+
+Vec2 point(const Command& command, size_t first) {
+    return {static_cast<float>(number(command.words[first])), static_cast<float>(number(command.words[first + 1]))};
+}
+
+Node* firstVisible(const std::function<bool(Node*)>& match) {
+    return test::findFirst([&](Node* node) { return node->isVisibleInTree() && match(node); });
+}
+
+const Label* asLabel(Node* node) { return dynamic_cast<const Label*>(node); }
+
+void tapVisible(const std::function<bool(Node*)>& match, const std::string& what) {
+    if (!test::tap(firstVisible(match))) throw ScriptError{"no visible node " + what + " in the running scene"};
+}
+
+Application& application() {
+    Application* app = Application::getInstance();
+    if (!app) throw ScriptError{"there is no application"};
+    return *app;
+}
+
+class ScriptRun {
+public:
+    ScriptRun(const FrameRunner& runFrames, std::ostream& out) : runFrames_(runFrames), out_(out) {}
+
+    // Flow::Quit also when the host was asked to stop during the command.
+    Flow execute(const Command& command) {
+        static const std::map<std::string, Flow (ScriptRun::*)(const Command&)> handlers = {
+            {"wait", &ScriptRun::wait},
+            {"clock", &ScriptRun::moveClock},
+            {"tap", &ScriptRun::tap},
+            {"tap-node", &ScriptRun::tapNode},
+            {"tap-tag", &ScriptRun::tapTag},
+            {"tap-text", &ScriptRun::tapText},
+            {"drag", &ScriptRun::drag},
+            {"back", &ScriptRun::back},
+            {"type", &ScriptRun::type},
+            {"background", &ScriptRun::background},
+            {"foreground", &ScriptRun::foreground},
+            {"dump", &ScriptRun::dump},
+            {"expect-text", &ScriptRun::expectText},
+            {"quit", &ScriptRun::quit},
+        };
+        auto handler = handlers.find(command.name);
+        if (handler == handlers.end()) throw ScriptError{"unknown command '" + command.name + "'"};
+        return (this->*handler->second)(command);
+    }
+
+private:
+    Flow wait(const Command& command) {
+        expectWords(command, 1, "S (seconds)");
+        return runFrames_(nonNegative(command.words[0])) ? Flow::Next : Flow::Quit;
+    }
+
+    Flow moveClock(const Command& command) {
+        expectWords(command, 1, "+M (minutes)");
+        const std::string& word = command.words[0];
+        if (word.size() < 2 || word[0] != '+') throw ScriptError{"clock takes +M (minutes)"};
+        ManualClock* clock = manualClock();
+        if (!clock) throw ScriptError{"clock needs --fast: the real wall clock cannot be moved"};
+        clock->advanceMinutes(nonNegative(word.substr(1)));
+        return Flow::Next;
+    }
+
+    Flow tap(const Command& command) {
+        expectWords(command, 2, "X Y");
+        test::tapAt(point(command, 0));
+        return Flow::Next;
+    }
+
+    Flow tapNode(const Command& command) {
+        const std::string& name = textArgument(command);
+        tapVisible([&](Node* node) { return node->getName() == name; }, "named '" + name + "'");
+        return Flow::Next;
+    }
+
+    Flow tapTag(const Command& command) {
+        expectWords(command, 1, "TAG");
+        int tag = integer(command.words[0]);
+        tapVisible([&](Node* node) { return node->getTag() == tag; }, "with tag " + command.words[0]);
+        return Flow::Next;
+    }
+
+    Flow tapText(const Command& command) {
+        const std::string& text = textArgument(command);
+        tapVisible([&](Node* node) { return asLabel(node) && asLabel(node)->getString() == text; },
+                   "with the text '" + text + "'");
+        return Flow::Next;
+    }
+
+    Flow drag(const Command& command) {
+        expectWords(command, 4, "X1 Y1 X2 Y2");
+        test::drag(point(command, 0), point(command, 2));
+        return Flow::Next;
+    }
+
+    Flow back(const Command& command) {
+        expectWords(command, 0, "no arguments");
+        test::pressBack();
+        return Flow::Next;
+    }
+
+    Flow type(const Command& command) {
+        const std::string& text = textArgument(command);
+        EditBox* box = EditBox::getEditing();
+        if (!box) throw ScriptError{"no edit box is being edited (tap one first)"};
+        box->typeText(text);
+        return Flow::Next;
+    }
+
+    Flow background(const Command& command) {
+        expectWords(command, 0, "no arguments");
+        application().applicationDidEnterBackground();
+        return Flow::Next;
+    }
+
+    Flow foreground(const Command& command) {
+        expectWords(command, 0, "no arguments");
+        application().applicationWillEnterForeground();
+        return Flow::Next;
+    }
+
+    Flow dump(const Command& command) {
+        expectWords(command, 0, "no arguments");
+        if (Scene* scene = Director::get().getRunningScene()) dumpTree(*scene, out_);
+        else out_ << "(no running scene)\n";
+        out_.flush();
+        return Flow::Next;
+    }
+
+    Flow expectText(const Command& command) {
+        const std::string& text = textArgument(command);
+        auto shows = [&](Node* node) {
+            return asLabel(node) && asLabel(node)->getString().find(text) != std::string::npos;
+        };
+        if (!firstVisible(shows)) throw ExpectationFailed{"no visible label shows '" + text + "'"};
+        return Flow::Next;
+    }
+
+    Flow quit(const Command& command) {
+        expectWords(command, 0, "no arguments");
+        return Flow::Quit;
+    }
+
+    const FrameRunner& runFrames_;
+    std::ostream& out_;
+};
+
+bool isBlankOrComment(const std::string& line) {
+    std::string text = trimmed(line);
+    return text.empty() || text[0] == '#';
+}
+
+}  // namespace
+
+int runScript(std::istream& script, const FrameRunner& runFrames, std::ostream& out, std::ostream& err) {
+    ScriptRun run(runFrames, out);
+    int lineNumber = 0;
+    for (std::string line; std::getline(script, line);) {
+        ++lineNumber;
+        if (isBlankOrComment(line)) continue;
+        try {
+            if (run.execute(parseCommand(trimmed(line))) == Flow::Quit) break;
+        } catch (const ScriptError& error) {
+            err << "script line " << lineNumber << ": " << error.message << '\n';
+            return kScriptError;
+        } catch (const ExpectationFailed& failure) {
+            err << "script line " << lineNumber << ": expect-text failed: " << failure.message << '\n';
+            return kScriptExpectationFailed;
+        }
+    }
+    return kScriptPassed;
+}
+
+}  // namespace engine::host
