@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "EatingScene.h"
+#include "GameCatalogues.h"
+#include "GameData.h"
+#include "MatchesBoxScene.h"
+#include "SplashScreen.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Pictures.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/TestDriver.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using engine::test::step;
+
+constexpr int64_t kMinute = 60000;
+
+class HomeScreenTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("test", {1080, 1920}));
+        screenSize = {1080, 1920};
+        CurscreenSize = {1080, 1920};
+        targetPoints = 1300;
+        GameCatalogues::setSpiderInitiallyData();
+        GameCatalogues::Load_Habitat_shop_Data();
+        SplashScreen::Load_Skeleton_Data();
+        for (int n = 0; n <= 11; ++n)
+            for (const char* part : {"Back_Part", "Open", "Close"})
+                engine::Pictures::get().setSize("Matches_Box_" + std::to_string(n) + "_" + part + ".png", 1150, 705);
+        engine::Pictures::get().setSize("Matches_Box_Leave_01.png", 250, 280);
+        engine::Pictures::get().setSize("Matches_Box_Leave_02.png", 100, 100);
+        matchesBoxData_var = {std::vector<MatchesBoxData>(8, MatchesBoxData{0, "Forest", 0, true, {}}),
+                              {MatchesBoxData{1, "Bamboo", 0, true, {}}}};
+    }
+
+    void TearDown() override
+    {
+        skeleRendererCache.clear();
+        GameTest::TearDown();
+    }
+
+    static SpiderData spiderAt(int32_t code, int32_t growth = 100, int32_t strength = 50, int32_t total = 50)
+    {
+        SpiderData spider;
+        spider.no = static_cast<int32_t>(spiderData_var.size()) + 1;
+        spider.spiderData = {1, 1, 1, "Plumavexus", 1, 1, 100};
+        spider.matchboxPosition = code;
+        spider.growth = growth;
+        spider.strength = strength;
+        spider.totalStrength = total;
+        return spider;
+    }
+
+    static SpiderData& addSpider(const SpiderData& spider)
+    {
+        spiderData_var.push_back(spider);
+        return spiderData_var.back();
+    }
+
+    MatchesBoxScene* openHome()
+    {
+        engine::Director::get().runWithScene(MatchesBoxScene::createScene());
+        step(1);
+        return runningHome();
+    }
+
+    static MatchesBoxScene* runningHome() { return engine::test::findFirstOf<MatchesBoxScene>(); }
+
+    static engine::Node* eggOn(MatchesBoxScene* home, int32_t code)
+    {
+        return home->compartmentButtonAt(code)->getChildByName(MatchesBoxScene::kEggNodeName);
+    }
+
+    static engine::ImageView* itemPicture(const std::string& picture)
+    {
+        return static_cast<engine::ImageView*>(engine::test::findFirst([&](engine::Node* node) {
+            auto* image = dynamic_cast<engine::ImageView*>(node);
+            return image && image->getPicture() == picture;
+        }));
+    }
+
+    static size_t tapSounds()
+    {
+        size_t count = 0;
+        for (const audio::AudioCall& call : audio::AudioEngine::get().callsOf("playEffect"))
+            if (call.file == "tap_button.mp3") ++count;
+        return count;
+    }
+
+    static void expectNear(const engine::Vec2& actual, const engine::Vec2& expected)
+    {
+        EXPECT_NEAR(actual.x, expected.x, 0.5f);
+        EXPECT_NEAR(actual.y, expected.y, 0.5f);
+    }
+};
+
+// --- layout --------------------------------------------------------------------------------------
+
+TEST_F(HomeScreenTest, LaysOutMatchboxesCompartmentsAndItemsFromTheRecords)
+{
+    matchesBoxData_var.push_back({MatchesBoxData{2, "Grizzly", 0, false, {}}});
+    matchesBoxData_var[0][2].matchBoxData = {{4, 635, 525, 2}, {21, 705, 445, 4}};
+    matchesBoxData_var[1][0].matchBoxData = {{7, 440, 575, 2}};
+    MatchesBoxScene* home = openHome();
+    ASSERT_NE(home, nullptr);
+
+    EXPECT_EQ(home->getMatchboxCount(), 3);
+    EXPECT_EQ(home->getMatchboxList()->getItemCount(), 3);
+    EXPECT_FALSE(home->getLid(0)->isVisible());
+    EXPECT_FALSE(home->getLidButton(0)->isEnabled());
+    EXPECT_EQ(home->getLid(1)->getPicture(), "Matches_Box_1_Open.png");
+    EXPECT_EQ(home->getLidButton(1)->getTag(), MatchesBoxScene::kLidOpenTag);
+    EXPECT_EQ(home->getLid(2)->getPicture(), "Matches_Box_2_Close.png");
+    EXPECT_EQ(home->getLidButton(2)->getTag(), MatchesBoxScene::kLidClosedTag);
+    EXPECT_FALSE(matchesBoxData_var[2][0].isOpen);
+    EXPECT_EQ(tapSounds(), 1u) << "closing the closed matchbox at build plays the tap sound once";
+
+    for (int k = 0; k < 8; ++k) {
+        engine::MenuItemImage* button = home->compartmentButtonAt(101 + k);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getTag(), 101 + k);
+        expectNear(button->getPosition(), home->getItemPoints()[0][k]);
+        EXPECT_FALSE(button->isEnabled()) << "an empty nursery compartment ignores taps without a mode";
+    }
+    expectNear(home->compartmentButtonAt(201)->getPosition(), {680, 375});
+    expectNear(home->compartmentButtonAt(301)->getPosition(), {680, 375});
+    EXPECT_EQ(home->compartmentButtonAt(202), nullptr);
+
+    auto* stone = itemPicture("habitat_use_21.png");
+    ASSERT_NE(stone, nullptr);
+    expectNear(stone->getPosition(), {705, 445});
+    EXPECT_EQ(*stone->userDataAs<std::vector<int32_t>>(), (std::vector<int32_t>{0, 2, 1}));
+    EXPECT_EQ(stone->getParent(), home->getMatchboxList()->getItem(0));
+    auto* flower = itemPicture("habitat_use_7.png");
+    ASSERT_NE(flower, nullptr);
+    EXPECT_EQ(flower->getParent(), home->getMatchboxList()->getItem(1));
+    EXPECT_EQ(home->getPanel()->getTitleLabel()->getString(), "0/1300");
+    EXPECT_EQ(home->getPanel()->getMenuItem()->getTag(), TopBottomPanel::kMenuTag);
+}
+
+TEST_F(HomeScreenTest, PanelModeAndNurseryButtonsFollowTheArmedMode)
+{
+    struct Case {
+        bool* flag;
+        int closeTag;
+    };
+    const Case cases[] = {{&isMoveCurrentSpider, 103}, {&isMoveCurrentHabitatItem, 106},
+                          {&isAddSpider, 105}, {&isAddHabitatItem, 105}};
+    matchesBoxData_var[0][0].matchBoxData = {{4, 115, 525, 2}};
+    for (const Case& c : cases) {
+        isMoveCurrentSpider = isMoveCurrentHabitatItem = isAddSpider = isAddHabitatItem = false;
+        *c.flag = true;
+        MatchesBoxScene* home = openHome();
+        EXPECT_EQ(home->getPanel()->getCloseItem()->getTag(), c.closeTag);
+        EXPECT_TRUE(home->compartmentButtonAt(105)->isEnabled());
+        auto* item = itemPicture("habitat_use_4.png");
+        EXPECT_FALSE(item->isTouchEnabled()) << "items ignore touches while a mode is armed";
+    }
+}
+
+// --- lids ----------------------------------------------------------------------------------------
+
+TEST_F(HomeScreenTest, LidClosesOnlyByItsButtonAndOpensByATapAnywhere)
+{
+    addSpider(spiderAt(201));
+    matchesBoxData_var[1][0].matchBoxData = {{7, 440, 575, 2}};
+    MatchesBoxScene* home = openHome();
+    engine::MenuItemImage* lidButton = home->getLidButton(1);
+    engine::MenuItemImage* compartment = home->compartmentButtonAt(201);
+    ASSERT_TRUE(compartment->isEnabled());
+
+    ASSERT_TRUE(engine::test::tap(lidButton));
+    EXPECT_EQ(lidButton->getTag(), MatchesBoxScene::kLidClosedTag);
+    EXPECT_EQ(home->getLid(1)->getPicture(), "Matches_Box_1_Close.png");
+    EXPECT_FALSE(matchesBoxData_var[1][0].isOpen);
+    EXPECT_FALSE(compartment->isEnabled()) << "the spider of a closed matchbox cannot be tapped";
+
+    // A tap on the closed matchbox's item opens it instead of the habitat item screen.
+    engine::test::tap(itemPicture("habitat_use_7.png"));
+    EXPECT_EQ(lidButton->getTag(), MatchesBoxScene::kLidOpenTag);
+    EXPECT_TRUE(matchesBoxData_var[1][0].isOpen);
+    EXPECT_TRUE(compartment->isEnabled());
+    EXPECT_TRUE(currentSelectedHabitatItem.empty());
+
+    engine::test::tap(lidButton);
+    ASSERT_EQ(lidButton->getTag(), MatchesBoxScene::kLidClosedTag);
+    engine::Widget* widget = home->getMatchboxList()->getItem(1);
+    engine::test::tapAt(widget->convertToWorldSpace({300, 650}));
+    EXPECT_EQ(lidButton->getTag(), MatchesBoxScene::kLidOpenTag);
+    EXPECT_EQ(home->getLid(1)->getPicture(), "Matches_Box_1_Open.png");
+}
+
+// --- taps to the care screen ---------------------------------------------------------------------
+
+TEST_F(HomeScreenTest, TappingASpiderOrAnEggOpensItsCareScreen)
+{
+    addSpider(spiderAt(103));  // 1: nursery compartment 3, adult
+    addSpider(spiderAt(106, 10));  // 2: an egg in the nursery
+    addSpider(spiderAt(201));      // 3: wandering in the second matchbox
+    for (int32_t code : {103, 106, 201}) {
+        MatchesBoxScene* home = openHome();
+        const int expected = home->spiderNodeAt(code)->getTag();
+        ASSERT_TRUE(engine::test::tap(home->compartmentButtonAt(code)));
+        step(1);
+        auto* care = engine::test::findFirstOf<EatingScene>();
+        ASSERT_NE(care, nullptr) << "code " << code;
+        EXPECT_EQ(currentSelectedSpider, expected);
+        EXPECT_EQ(spiderData_var[currentSelectedSpider - 1].matchboxPosition, code);
+    }
+}
+
+TEST_F(HomeScreenTest, EmptyCompartmentsAndTapsUnderAPopupStayHome)
+{
+    addSpider(spiderAt(201));
+    MatchesBoxScene* home = openHome();
+    engine::test::tap(home->compartmentButtonAt(104));
+    step(1);
+    EXPECT_EQ(runningHome(), home);
+
+    home->displayAlertPopup("The Spider is already in that box.");
+    step(20);
+    ASSERT_TRUE(home->isPopupShowing());
+    engine::test::tapAt(home->compartmentButtonAt(201)->getWorldCenter());
+    step(1);
+    EXPECT_EQ(runningHome(), home);
+    EXPECT_EQ(currentSelectedSpider, 0);
+}
+
+// --- hatching ------------------------------------------------------------------------------------
+
+TEST_F(HomeScreenTest, GrowthFollowsTheTimeLeftWhenTheScreenIsBuilt)
+{
+    struct Case {
+        int64_t initMinutes;
+        int64_t leftMillis;
+        int32_t growth;
+        bool egg;
+    };
+    const Case cases[] = {{795, 600 * kMinute, 24, true}, {795, 556 * kMinute, 30, false},
+                          {795, kMinute - 1, 100, false}, {60, -5 * 60 * kMinute, 100, false}};
+    for (const Case& c : cases) {
+        spiderData_var.clear();
+        SpiderData& egg = addSpider(spiderAt(102, 0));
+        egg.eggToHatchTime_init = c.initMinutes;
+        egg.eggToHatchTime = clock().nowMillis() + c.leftMillis;
+        MatchesBoxScene* home = openHome();
+        EXPECT_EQ(spiderData_var[0].growth, c.growth) << c.leftMillis;
+        EXPECT_EQ(eggOn(home, 102)->isVisible(), c.egg);
+        EXPECT_EQ(home->spiderNodeAt(102)->isVisible(), !c.egg);
+        if (c.growth == 100) {
+            EXPECT_EQ(spiderData_var[0].eggToHatchTime, 0);
+            EXPECT_EQ(spiderData_var[0].eggToHatchTime_init, 0);
+            EXPECT_FLOAT_EQ(home->spiderNodeAt(102)->getScaleX(), 0.35f);
+        }
+    }
+}
+
+TEST_F(HomeScreenTest, EggsHatchFrameByFrameOnTheWallClockAndAfterHoursAway)
+{
+    SpiderData& egg = addSpider(spiderAt(101, 0));
+    egg.eggToHatchTime_init = 100;
+    egg.eggToHatchTime = clock().nowMillis() + 100 * kMinute;
+    // A second egg laid before the app was closed for five hours.
+    SpiderData& old = addSpider(spiderAt(102, 0));
+    old.eggToHatchTime_init = 120;
+    old.eggToHatchTime = clock().nowMillis() + 120 * kMinute;
+    clock().advanceMinutes(5 * 60 - 100);
+    egg.eggToHatchTime += (5 * 60 - 100) * kMinute;
+
+    MatchesBoxScene* home = openHome();
+    EXPECT_EQ(spiderData_var[1].growth, 100) << "time away is caught up when the screen compares the clock";
+    EXPECT_EQ(spiderData_var[0].growth, 0);
+    EXPECT_TRUE(eggOn(home, 101)->isVisible());
+
+    clock().advanceMinutes(29);
+    step(1);
+    EXPECT_EQ(spiderData_var[0].growth, 29);
+    EXPECT_TRUE(eggOn(home, 101)->isVisible());
+    clock().advanceMinutes(1);
+    step(1);
+    EXPECT_EQ(spiderData_var[0].growth, 30);
+    EXPECT_FALSE(eggOn(home, 101)->isVisible());
+    EXPECT_TRUE(home->spiderNodeAt(101)->isVisible());
+    EXPECT_FLOAT_EQ(home->spiderNodeAt(101)->getScaleX(), 0.28f);
+
+    clock().advanceMillis(69 * kMinute + 1);
+    step(1);
+    EXPECT_EQ(spiderData_var[0].growth, 100);
+    EXPECT_EQ(spiderData_var[0].eggToHatchTime, 0);
+}
+
+// --- strength ------------------------------------------------------------------------------------
+
+TEST_F(HomeScreenTest, StrengthComesBackPointByPointWithTheRemainderCarried)
+{
+    spiderInitiallyData_var[1][1].strengthRegenMinutes = 10;  // 50 points: one every 12000 ms
+    SpiderData& spider = addSpider(spiderAt(201, 100, 45, 50));
+    const int64_t start = clock().nowMillis();
+    openHome();
+    EXPECT_EQ(spider.strengthToIncTime_init, start);
+
+    clock().advanceMillis(11999);
+    step(1);
+    EXPECT_EQ(spider.strength, 45);
+    clock().advanceMillis(2);
+    step(1);
+    EXPECT_EQ(spider.strength, 46);
+    EXPECT_EQ(spider.strengthToIncTime_init, clock().nowMillis() - 1);
+
+    spider.strength = 45;
+    spider.strengthToIncTime_init = clock().nowMillis() - 70000;
+    step(1);
+    EXPECT_EQ(spider.strength, 50);
+    EXPECT_EQ(spider.strengthToIncTime_init, clock().nowMillis() - 10000) << "full, the timer keeps running";
+    clock().advanceMillis(2001);
+    step(1);
+    EXPECT_EQ(spider.strength, 50);
+    EXPECT_EQ(spider.strengthToIncTime_init, 0);
+}
+
+TEST_F(HomeScreenTest, NurseryAndYoungSpidersDoNotRegenerate)
+{
+    matchesBoxData_var.push_back({MatchesBoxData{2, "Grizzly", 0, true, {}}});
+    addSpider(spiderAt(104, 100, 10, 50));  // nursery
+    addSpider(spiderAt(301, 30, 10, 50));   // growth 30 is not above 30
+    SpiderData& grown = addSpider(spiderAt(201, 100, 10, 50));
+    openHome();
+    clock().advanceMinutes(5 * 60);
+    step(1);
+    EXPECT_EQ(spiderData_var[0].strength, 10);
+    EXPECT_EQ(spiderData_var[0].strengthToIncTime_init, 0);
+    EXPECT_EQ(spiderData_var[1].strength, 10);
+    EXPECT_EQ(grown.strength, 50);
+}
+
+// --- wandering -----------------------------------------------------------------------------------
+
+TEST_F(HomeScreenTest, SpidersWalkLegByLegAndNeverEndTwoLegsOnOnePoint)
+{
+    addSpider(spiderAt(105));  // in the nursery: never moves
+    addSpider(spiderAt(201));
+    // First leg: point 4, no pause. Second: 4 again is redrawn as 5, then a pause of 1.5 s.
+    engine::Random::get().forceNextInts({4, 3});
+    MatchesBoxScene* home = openHome();
+    engine::MenuItemImage* button = home->compartmentButtonAt(201);
+    skeleton::SkeletonAnimation* spider = home->spiderNodeAt(201);
+    EXPECT_EQ(spider->getCurrentAnimation(1), "Right");
+    engine::test::advance(0.6);
+    EXPECT_NEAR(button->getRotation(), MatchesBoxScene::getAngle({680, 375}, {880, 585}), 0.01f);
+    EXPECT_EQ(spider->getCurrentAnimation(1), "Front");
+
+    engine::Random::get().forceNextInts({4, 5, 2});
+    engine::Random::get().forceNextReals({0.5});
+    const float firstLeg = std::hypot(200.0f, 210.0f) * 2 / 100;
+    engine::test::advance(firstLeg - 0.1);
+    expectNear(button->getPosition(), {880, 585});
+    EXPECT_EQ(spider->getCurrentAnimation(1), "Idle") << "the pause starts with the idle animation";
+    engine::test::advance(1.6);
+    EXPECT_EQ(spider->getCurrentAnimation(1), "Left");
+    engine::test::advance(0.5 + 4.0 + 0.1);
+    expectNear(button->getPosition(), {680, 585});
+    expectNear(home->compartmentButtonAt(105)->getPosition(), home->getItemPoints()[0][4]);
+}
+
+TEST_F(HomeScreenTest, HeadingFacesTheDirectionOfTravel)
+{
+    EXPECT_FLOAT_EQ(MatchesBoxScene::getAngle({0, 0}, {0, 100}), 0.0f);
+    EXPECT_FLOAT_EQ(MatchesBoxScene::getAngle({0, 0}, {100, 0}), -270.0f);
+    EXPECT_FLOAT_EQ(MatchesBoxScene::getAngle({0, 0}, {-100, 0}), -90.0f);
+    expectNear(MatchesBoxScene::wanderPoint(9), {880, 585});
+}
+
+// --- bad saved or synced data --------------------------------------------------------------------
+
+TEST_F(HomeScreenTest, SpidersOnCodesWithoutACompartmentGetNoNodeAndALogLine)
+{
+    for (int32_t code : {0, 100, 200, 202, 250, 301, 1301, -5, 99999}) {
+        spiderData_var.clear();
+        engine::Log::clear();
+        addSpider(spiderAt(code));
+        addSpider(spiderAt(201));
+        MatchesBoxScene* home = openHome();
+        ASSERT_NE(home, nullptr) << code;
+        step(5);
+        EXPECT_EQ(home->spiderNodeAt(201)->getTag(), 2) << code;
+        EXPECT_EQ(home->spiderNodeAt(code), nullptr) << code;
+        EXPECT_TRUE(engine::Log::contains("names no compartment")) << code;
+    }
+}
+
+TEST_F(HomeScreenTest, ANurseryWithoutEightCompartmentsStillBuilds)
+{
+    for (size_t size : {0u, 5u, 10u}) {
+        matchesBoxData_var[0].assign(size, MatchesBoxData{0, "Forest", 0, true, {}});
+        if (size == 10) matchesBoxData_var[0][9].matchBoxData = {{4, 100, 100, 2}};
+        spiderData_var.clear();
+        engine::Log::clear();
+        addSpider(spiderAt(107));
+        addSpider(spiderAt(201));
+        MatchesBoxScene* home = openHome();
+        ASSERT_NE(home, nullptr) << size;
+        step(5);
+        EXPECT_EQ(home->spiderNodeAt(107) != nullptr, size == 10) << size;
+        EXPECT_NE(home->spiderNodeAt(201), nullptr) << size;
+        EXPECT_EQ(home->compartmentButtonAt(109), nullptr) << size;
+        EXPECT_TRUE(engine::Log::contains("Nursery has")) << size;
+    }
+}
+
+TEST_F(HomeScreenTest, ATemplateOrRecordWithoutARegenerationTimeRegeneratesNothing)
+{
+    spiderInitiallyData_var[2][1].strengthRegenMinutes = 0;
+    SpiderData& noTime = addSpider(spiderAt(201, 100, 10, 50));
+    noTime.spiderData.spiderNo = 2;
+    matchesBoxData_var.push_back({MatchesBoxData{2, "Grizzly", 0, true, {}}});
+    addSpider(spiderAt(301, 100, 0, 0));  // no total strength to divide by
+    openHome();
+    clock().advanceMinutes(600);
+    step(3);
+    EXPECT_EQ(spiderData_var[0].strength, 10);
+    EXPECT_EQ(spiderData_var[0].strengthToIncTime_init, 0);
+    EXPECT_EQ(spiderData_var[1].strength, 0);
+    EXPECT_TRUE(engine::Log::contains("gets no strength back"));
+}
+
+}  // namespace
