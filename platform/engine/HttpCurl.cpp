@@ -137,6 +137,10 @@ private:
             // Big bodies (photos) would otherwise wait for a "100 Continue" first.
             transfer.headers = curl_slist_append(nullptr, "Expect:");
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+            // On a reused connection that dies, curl silently sends the request again; a gift sent
+            // or consumed twice is worse than a reply reported as failed.
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
         } else {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }

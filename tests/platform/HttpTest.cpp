@@ -17,6 +17,8 @@
 #include "platform/engine/Http.h"
 #include "platform/engine/MainQueue.h"
 #include "platform/engine/Settings.h"
+#include "tests/platform/TempDir.h"
+#include "tools/game-server/lib/GameServer.h"
 
 using namespace engine;
 
@@ -287,6 +289,24 @@ TEST_F(CurlHttpTest, ShutdownWithATransferInFlightNeverRunsItsCompletion) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     MainQueue::drain();
     EXPECT_EQ(done.calls, 0);
+}
+
+// A request the server took but never answered must not be sent a second time behind the game's back.
+TEST_F(CurlHttpTest, DroppedPostIsAFailedTransferAndIsNotSentAgain) {
+    TempDir dir;
+    gameserver::GameServer gameServer({"127.0.0.1", 0, dir.file("server.db")});
+    ASSERT_TRUE(gameServer.start()) << gameServer.lastError();
+    Completion first, dropped;
+    HttpClient::get().send(HttpRequest{gameServer.baseUrl() + "/users/getGift", HttpMethod::Post, "gift_to=A", first.handler()});
+    ASSERT_TRUE(runUntilDone(first));
+    gameServer.setFault("/users/deleteGift", gameserver::Fault::drop());
+    HttpClient::get().send(HttpRequest{gameServer.baseUrl() + "/users/deleteGift", HttpMethod::Post, "id=1", dropped.handler()});
+
+    ASSERT_TRUE(runUntilDone(dropped));
+    EXPECT_FALSE(dropped.response.succeeded);
+    size_t deletes = 0;
+    for (const auto& request : gameServer.requests()) deletes += request.path == "/users/deleteGift";
+    EXPECT_EQ(deletes, 1u);
 }
 
 }  // namespace
