@@ -172,15 +172,8 @@ private:
     SteadyClock::time_point nextFrame_;
 };
 
-int playScript(const std::string& path, FrameLoop& loop) {
-    const FrameRunner runFrames = [&loop](double seconds) { return loop.runSeconds(seconds); };
-    if (path == "-") return runScript(std::cin, runFrames, std::cout, std::cerr);
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "spider-game: cannot read the script %s\n", path.c_str());
-        return kScriptError;
-    }
-    return runScript(file, runFrames, std::cout, std::cerr);
+int playScript(std::istream& script, FrameLoop& loop) {
+    return runScript(script, [&loop](double seconds) { return loop.runSeconds(seconds); }, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -223,6 +216,14 @@ int runHost(int argc, char** argv, StartHook startHook) {
                      "[--frame-size WxH]\n");
         return 2;
     }
+    std::ifstream scriptFile;
+    if (!options.scriptPath.empty() && options.scriptPath != "-") {
+        scriptFile.open(options.scriptPath);
+        if (!scriptFile) {
+            std::fprintf(stderr, "spider-game: cannot read the script %s\n", options.scriptPath.c_str());
+            return kScriptError;
+        }
+    }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     KeyValueStore::open(Settings::get().storePath);
@@ -231,7 +232,7 @@ int runHost(int argc, char** argv, StartHook startHook) {
     FrameLoop loop(options.fast);
     int status = 0;
     if (options.scriptPath.empty()) loop.runFrames(options.frames);
-    else status = playScript(options.scriptPath, loop);
+    else status = playScript(scriptFile.is_open() ? scriptFile : std::cin, loop);
     log("host: stopped after %llu frames", static_cast<unsigned long long>(Director::get().getFrameCount()));
     return status;
 }

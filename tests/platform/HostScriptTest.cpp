@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -261,8 +262,10 @@ protected:
     std::string err;
 };
 
-TEST_F(HostScriptProgramTest, DumpsTheRunningSceneAndExitsZero) {
-    ASSERT_EQ(play("wait 2\ndump\n"), 0) << err;
+TEST_F(HostScriptProgramTest, RunsFastDumpsTheRunningSceneAndExitsZero) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(play("wait 30\ndump\n"), 0) << err;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15)) << "half a minute of frames, unslept";
     // A root line at no indent, then its first child indented under it.
     const std::regex rootAndChild("(^|\n)\\w+ name=\"[^\"]*\" tag=-?\\d+ pos=[^\n]*\n  \\w+ name=");
     EXPECT_TRUE(std::regex_search(out, rootAndChild)) << out;
