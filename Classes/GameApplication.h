@@ -16,6 +16,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void initGLContextAttrs() override;  // RGBA 8888, depth 24, stencil 8
 
     // Switches, each stored as its key with a flush: music 0.2, effects 0.5 when on.
     static void setMusicStatus(float on);

@@ -107,6 +107,18 @@ void GameApplication::applicationWillEnterForeground()
     setSoundStatus(isSoundOn ? 1.0f : 0.0f);
 }
 
+void GameApplication::initGLContextAttrs()
+{
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    engine::GLView::setGLContextAttrs(attrs);
+}
+
 void GameApplication::setMusicStatus(float on)
 {
     isMusicOn = on != 0.0f;

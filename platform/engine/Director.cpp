@@ -11,6 +11,17 @@ namespace engine {
 
 // --- GLView -----------------------------------------------------------------------------------
 
+namespace {
+GLContextAttrs& contextAttrs() {
+    static GLContextAttrs attrs;
+    return attrs;
+}
+}  // namespace
+
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
+
+const GLContextAttrs& GLView::getGLContextAttrs() { return contextAttrs(); }
+
 GLView* GLView::create(const std::string& name) { return createWithFrameSize(name, {kDesignWidth, kDesignHeight}); }
 
 GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSize) {

@@ -18,9 +18,21 @@ constexpr float kDesignHeight = 1920;
 // How the design area maps onto the window.
 enum class ResolutionPolicy { ExactFit };
 
+// Bits of the GL surface that the app asks for before its view is made (recorded, headless).
+struct GLContextAttrs {
+    int redBits = 0;
+    int greenBits = 0;
+    int blueBits = 0;
+    int alphaBits = 0;
+    int depthBits = 0;
+    int stencilBits = 0;
+};
+
 // The window (or, headless, the frame size the host was given) and the design-size setting.
 class GLView : public Ref {
 public:
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static const GLContextAttrs& getGLContextAttrs();
     static GLView* create(const std::string& name);
     static GLView* createWithFrameSize(const std::string& name, const Size& frameSize);
     bool init() { return true; }

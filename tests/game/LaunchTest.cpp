@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
@@ -57,6 +59,10 @@ TEST_F(LaunchTest, LaunchSetsDesignSizeFrameRateAndRunsTheStartUpScreen)
     EXPECT_NE(engine::test::findFirstOf<SplashScreen>(), nullptr);
     EXPECT_TRUE(store().flushed().count("AdScaleRatio"));
     EXPECT_FLOAT_EQ(store().getFloat("AdScaleRatio"), 1.0f);
+    const engine::GLContextAttrs& attrs = engine::GLView::getGLContextAttrs();
+    EXPECT_EQ((std::vector<int>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
+                                attrs.stencilBits}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
 }
 
 TEST_F(LaunchTest, FirstLaunchWritesDefaultsAndLaterLaunchesKeepTheStoredSwitches)

@@ -61,6 +61,7 @@ void GameBootTest::launch()
                                        [id](const javaside::Args&) { return id; });
     startGameApplication();
     ASSERT_NE(engine::Application::getInstance(), nullptr);
+    engine::Application::getInstance()->initGLContextAttrs();
     ASSERT_TRUE(engine::Application::getInstance()->applicationDidFinishLaunching());
 }
 
