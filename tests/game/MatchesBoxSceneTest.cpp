@@ -267,11 +267,13 @@ TEST_F(HomeScreenTest, GrowthFollowsTheTimeLeftWhenTheScreenIsBuilt)
 
 TEST_F(HomeScreenTest, EggsHatchFrameByFrameOnTheWallClockAndAfterHoursAway)
 {
-    SpiderData& egg = addSpider(spiderAt(101, 0));
+    addSpider(spiderAt(101, 0));
+    // A second egg laid before the app was closed for five hours.
+    addSpider(spiderAt(102, 0));
+    SpiderData& egg = spiderData_var[0];
     egg.eggToHatchTime_init = 100;
     egg.eggToHatchTime = clock().nowMillis() + 100 * kMinute;
-    // A second egg laid before the app was closed for five hours.
-    SpiderData& old = addSpider(spiderAt(102, 0));
+    SpiderData& old = spiderData_var[1];
     old.eggToHatchTime_init = 120;
     old.eggToHatchTime = clock().nowMillis() + 120 * kMinute;
     clock().advanceMinutes(5 * 60 - 100);
