@@ -66,9 +66,18 @@ int64_t levelTarget(int32_t level)
     return level == 1 ? 1300 : 1560 * static_cast<int64_t>(level) - 390;
 }
 
+// Play never gets near this; points past its target come from a damaged store or server copy.
+// Taking them would mean a million level rises, each with its own achievement.
+constexpr int32_t kHighestLevel = 10000;
+
 void applyLevelRule()
 {
     targetPoints = levelTarget(my_info.level_no);
+    if (my_info.points > levelTarget(kHighestLevel)) {
+        engine::log("Points %d are past the target of level %d: ignored, level stays %d", my_info.points,
+                    kHighestLevel, my_info.level_no);
+        return;
+    }
     while (targetPoints < my_info.points) {
         ++my_info.level_no;
         GameApplication::unlockAchievements(kLevelAchievement, {my_info.level_no});

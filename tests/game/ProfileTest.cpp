@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "GameData.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "support/GameTest.h"
@@ -92,6 +94,46 @@ TEST_F(ProfileTest, StartUpRaisesLevelZeroAndFillsTheTables)
     EXPECT_EQ(points_values, (std::array<int32_t, 11>{1, 7, 14, 2, 2, 2, 11, 12, 10, -5, 30}));
     EXPECT_TRUE(achievementsData_var.empty());
     EXPECT_EQ(engine::KeyValueStore::get().getInt("level_no"), 0);  // written by the next save
+}
+
+TEST_F(ProfileTest, PointsPastTheLastLevelAreIgnored)
+{
+    struct Case {
+        int32_t level;
+        int32_t points;
+        int32_t levelAfter;
+        int64_t target;
+        size_t achievements;
+    };
+    const Case cases[] = {
+        {9990, 15599610, 10000, 15599610, 10},  // exactly the target of level 10000
+        {9990, 15599611, 9990, 15584010, 0},
+        {1, INT32_MAX, 1, 1300, 0},
+    };
+    engine::Log::startCapture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        achievementsData_var.clear();
+        engine::Log::clear();
+        my_info.level_no = c.level;
+        my_info.points = c.points;
+
+        GameApplication::updateUserData();
+
+        EXPECT_EQ(my_info.level_no, c.levelAfter);
+        EXPECT_EQ(targetPoints, c.target);
+        EXPECT_EQ(achievementsData_var.size(), c.achievements);
+        EXPECT_EQ(engine::Log::contains("are past the target of level 10000"), c.achievements == 0);
+    }
+
+    // The same guard holds when the store hands the value over at start.
+    achievementsData_var.clear();
+    my_info = PlayerData{};
+    engine::KeyValueStore::get().setInt("points", INT32_MAX);
+    GameApplication::register_all_packages_call();
+    EXPECT_EQ(my_info.level_no, 1);
+    EXPECT_TRUE(achievementsData_var.empty());
+    engine::Log::reset();
 }
 
 class FirstRunProfileTest : public GameTest {
