@@ -161,7 +161,7 @@ bool readGiftDetail(const std::string& detailText, Gift& gift)
         if (!index)
             return false;
         gift.habitatData_NO = *index;
-        return *index >= 0 && GameCatalogues::findHabitatItem(*index + 1);
+        return *index >= 0 && static_cast<size_t>(*index) < habitatShopData_var.size();
     }
     const rapidjson::Value* spider = GameServer::objectMember(detail, "spiderData");
     if (!spider)

@@ -216,6 +216,7 @@ TEST_F(SplashScreenTest, GiftRepliesKeepGoodGiftsInOrderAndSkipTheRest)
         {"legendary thirteen", spiderDetail("0", "13", "3"), std::nullopt},
         {"habitat index 36", habitatDetail("2", "36"), std::nullopt},
         {"negative habitat index", habitatDetail("3", "-1"), std::nullopt},
+        {"largest habitat index", habitatDetail("3", "2147483647"), std::nullopt},
         {"detail not JSON", "{oops", std::nullopt},
         {"no spider data", R"({"itemType":"1"})", std::nullopt},
     };
