@@ -63,7 +63,8 @@ std::optional<AchievementText> achievementText(int32_t type, const std::vector<i
         return AchievementText{format("Level_%d", first), format("You reached level %d", first)};
     case 2: {
         const SpiderInitiallyData* species = GameCatalogues::findSpiderTemplate(first, values[1], 1);
-        if (!species || species->spiderNo == 0)
+        // Species 0 would land in the legendary list.
+        if (!species || species->spiderType != 1)
             return std::nullopt;
         return AchievementText{format("Spider_%d_%d", first, values[1]),
                                "You bred a new species of spider known as " + species->name};
