@@ -267,9 +267,9 @@ void SplashScreen::setUpProfileAndCatalogues()
         GameApplication::setFirstTimeData();
     GameApplication::getUserData();
     GameApplication::register_all_packages_call();
-    GameCatalogues::setSpiderInitiallyData();
-    GameCatalogues::Load_Habitat_shop_Data();
-    GameCatalogues::Load_SpiderMart_Data();
+    SplashScreen::setSpiderInitiallyData();
+    SplashScreen::Load_Habitat_shop_Data();
+    SplashScreen::Load_SpiderMart_Data();
 }
 
 void SplashScreen::LoadImages()

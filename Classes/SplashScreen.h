@@ -25,6 +25,11 @@ public:
     bool init() override;
     const char* className() const override { return "SplashScreen"; }
 
+    // The fixed tables, built in code at every start, in this order; none of them clears its table first.
+    static void setSpiderInitiallyData();
+    static void Load_Habitat_shop_Data();
+    static void Load_SpiderMart_Data();  // copies the legendary templates
+
     static void LoadImages();
     void setSpiderDataTest();
     static void Load_Skeleton_Data();

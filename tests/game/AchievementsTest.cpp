@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameApplication.h"
-#include "GameCatalogues.h"
+#include "SplashScreen.h"
 #include "GameData.h"
 #include "support/GameTest.h"
 
@@ -16,9 +16,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        GameCatalogues::setSpiderInitiallyData();
-        GameCatalogues::Load_Habitat_shop_Data();
-        GameCatalogues::Load_SpiderMart_Data();
+        SplashScreen::setSpiderInitiallyData();
+        SplashScreen::Load_Habitat_shop_Data();
+        SplashScreen::Load_SpiderMart_Data();
     }
 };
 

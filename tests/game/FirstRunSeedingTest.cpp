@@ -3,7 +3,7 @@
 #include <set>
 
 #include "CommanBridge.h"
-#include "GameCatalogues.h"
+#include "SplashScreen.h"
 #include "GameData.h"
 #include "SavedCollections.h"
 #include "platform/engine/Random.h"
@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        GameCatalogues::setSpiderInitiallyData();
+        SplashScreen::setSpiderInitiallyData();
     }
 
     static void seedFirstLaunch()
@@ -35,7 +35,7 @@ TEST_F(FirstRunSeedingTest, StartersOverSeveralSeeds)
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
         resetGameGlobals();
-        GameCatalogues::setSpiderInitiallyData();
+        SplashScreen::setSpiderInitiallyData();
         engine::Random::get().seed(seed);
 
         seedFirstLaunch();

@@ -1,5 +1,5 @@
 #include "AddFriendScene.h"
-#include "GameCatalogues.h"
+#include "SplashScreen.h"
 #include "GameData.h"
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        GameCatalogues::Load_Habitat_shop_Data();
+        SplashScreen::Load_Habitat_shop_Data();
         points_values = {1, 7, 14, 2, 2, 2, 11, 12, 10, -5, 30};
         my_info.level_no = 1;
         my_info.coin = 500;

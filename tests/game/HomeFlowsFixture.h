@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        GameCatalogues::setSpiderInitiallyData();
-        GameCatalogues::Load_Habitat_shop_Data();
-        GameCatalogues::Load_SpiderMart_Data();
+        SplashScreen::setSpiderInitiallyData();
+        SplashScreen::Load_Habitat_shop_Data();
+        SplashScreen::Load_SpiderMart_Data();
         points_values = {1, 7, 14, 2, 2, 2, 11, 12, 10, -5, 30};
         my_info.level_no = 1;
         my_info.coin = 500;

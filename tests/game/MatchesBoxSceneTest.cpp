@@ -31,8 +31,8 @@ protected:
         screenSize = {1080, 1920};
         CurscreenSize = {1080, 1920};
         targetPoints = 1300;
-        GameCatalogues::setSpiderInitiallyData();
-        GameCatalogues::Load_Habitat_shop_Data();
+        SplashScreen::setSpiderInitiallyData();
+        SplashScreen::Load_Habitat_shop_Data();
         SplashScreen::Load_Skeleton_Data();
         for (int n = 0; n <= 11; ++n)
             for (const char* part : {"Back_Part", "Open", "Close"})

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CommanBridge.h"
-#include "GameCatalogues.h"
+#include "SplashScreen.h"
 #include "GameData.h"
 #include "SavedCollections.h"
 #include "platform/engine/KeyValueStore.h"
@@ -117,7 +117,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        GameCatalogues::setSpiderInitiallyData();
+        SplashScreen::setSpiderInitiallyData();
     }
 
     // Two spiders, a delivery, two matchboxes, the full spiderdex, a friend and an achievement.
@@ -278,7 +278,7 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
     for (const Case& damaged : cases) {
         SCOPED_TRACE(std::string(damaged.key) + " = " + damaged.text.substr(0, 80));
         resetGameGlobals();
-        GameCatalogues::setSpiderInitiallyData();
+        SplashScreen::setSpiderInitiallyData();
         fillCollections();
         CommanBridge::getInstance()->updatePlistData();
         const auto before = collectionTexts();

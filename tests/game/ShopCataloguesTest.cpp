@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "GameCatalogues.h"
+#include "SplashScreen.h"
 #include "GameData.h"
 #include "platform/engine/Log.h"
 #include "support/GameTest.h"
@@ -14,9 +15,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        GameCatalogues::setSpiderInitiallyData();
-        GameCatalogues::Load_Habitat_shop_Data();
-        GameCatalogues::Load_SpiderMart_Data();
+        SplashScreen::setSpiderInitiallyData();
+        SplashScreen::Load_Habitat_shop_Data();
+        SplashScreen::Load_SpiderMart_Data();
     }
 };
 

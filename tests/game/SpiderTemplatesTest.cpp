@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameCatalogues.h"
+#include "SplashScreen.h"
 #include "GameData.h"
 #include "platform/engine/Log.h"
 #include "support/GameTest.h"
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        GameCatalogues::setSpiderInitiallyData();
+        SplashScreen::setSpiderInitiallyData();
     }
     const SpiderInitiallyData& row(size_t list, size_t index) { return spiderInitiallyData_var.at(list).at(index); }
 };
