@@ -101,6 +101,13 @@ void MatchesBoxScene::updateSpiderData()
             engine::log("Spider %d has position %d, which names no compartment here", n + 1, spider.matchboxPosition);
             continue;
         }
+        // A spider sharing its compartment with an earlier one keeps its rate too: the per-frame
+        // pass regenerates it through the earlier one's node.
+        if (spider.matchboxPosition > kLastNurseryCode) {
+            strengthRates[n] = msPerStrengthPoint(spider);
+            if (strengthRates[n] <= 0)
+                engine::log("Spider %d gets no strength back: its template gives no regeneration time", n + 1);
+        }
         if (button->getChildByName(kSpiderNodeName) || !addSpiderNodes(n, button)) continue;
         auto* node = button->getChildByName<skeleton::SkeletonAnimation>(kSpiderNodeName);
         applyHatching(spider, now);
@@ -108,11 +115,6 @@ void MatchesBoxScene::updateSpiderData()
         const bool inNursery = decodeOnScreen(spider.matchboxPosition)->matchbox == 0;
         if (!inNursery && spider.growth >= spiderGrowthAfterHatching) spiderMoveAction(button, 0);
 
-        if (spider.matchboxPosition > kLastNurseryCode) {
-            strengthRates[n] = msPerStrengthPoint(spider);
-            if (strengthRates[n] <= 0)
-                engine::log("Spider %d gets no strength back: its template gives no regeneration time", n + 1);
-        }
         if (spider.growth > spiderGrowthAfterHatching && spider.strength < spider.totalStrength &&
             spider.strengthToIncTime_init == 0 && regeneratesHere(n)) {
             spider.strengthToIncTime_init = now;

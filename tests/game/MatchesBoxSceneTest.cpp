@@ -168,6 +168,32 @@ TEST_F(HomeScreenTest, PanelModeAndNurseryButtonsFollowTheArmedMode)
     }
 }
 
+TEST_F(HomeScreenTest, MatchboxPicturesKeepTheirSizeWhileButtonsAndItemsFollowTheScreen)
+{
+    screenSize = {720, 1280};
+    matchesBoxData_var[1][0].matchBoxData = {{7, 440, 575, 2}};
+    MatchesBoxScene* home = openHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_FLOAT_EQ(home->getLid(1)->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(home->getLid(1)->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(home->getLidButton(1)->getScaleY(), 4.0f);
+    EXPECT_FLOAT_EQ(home->compartmentButtonAt(201)->getScaleX(), 720.0f / 1080);
+    EXPECT_FLOAT_EQ(itemPicture("habitat_use_7.png")->getScaleY(), 1280.0f / 1920);
+}
+
+TEST_F(HomeScreenTest, BackKeyLeavesOnlyThePanelsLogLine)
+{
+    MatchesBoxScene* home = openHome();
+    engine::Log::clear();
+    engine::test::pressBack();
+    step(1);
+    size_t keyLines = 0;
+    for (const std::string& line : engine::Log::captured())
+        if (line.find("Key with keycode 6 released") != std::string::npos) ++keyLines;
+    EXPECT_EQ(keyLines, 1u) << "the panel logs the key, the home screen itself stays silent";
+    EXPECT_EQ(runningHome(), home);
+}
+
 // --- lids ----------------------------------------------------------------------------------------
 
 TEST_F(HomeScreenTest, LidClosesOnlyByItsButtonAndOpensByATapAnywhere)
@@ -343,6 +369,17 @@ TEST_F(HomeScreenTest, NurseryAndYoungSpidersDoNotRegenerate)
     EXPECT_EQ(spiderData_var[0].strengthToIncTime_init, 0);
     EXPECT_EQ(spiderData_var[1].strength, 10);
     EXPECT_EQ(grown.strength, 50);
+}
+
+TEST_F(HomeScreenTest, ASpiderSharingACompartmentRegeneratesThroughTheFirstOnesNode)
+{
+    addSpider(spiderAt(201));
+    SpiderData& second = addSpider(spiderAt(201, 100, 10, 50));
+    MatchesBoxScene* home = openHome();
+    EXPECT_EQ(home->spiderNodeAt(201)->getTag(), 1);
+    clock().advanceMinutes(5 * 60);
+    step(1);
+    EXPECT_EQ(second.strength, 50);
 }
 
 // --- wandering -----------------------------------------------------------------------------------
