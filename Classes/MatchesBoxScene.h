@@ -86,6 +86,9 @@ protected:
     ~MatchesBoxScene() override = default;
     friend class SceneFrame;  // createLayer constructs it
 
+    // The back key is silent here.
+    void onKeyReleased(int /*keyCode*/) override {}
+
     // Matchbox index and 0-based compartment of a code, tried over this screen's matchboxes.
     std::optional<MatchboxPosition> decodeOnScreen(int32_t code) const;
     // Replaces the running scene with the care screen of the spider on the compartment's button.
