@@ -186,14 +186,12 @@ engine::Widget* MatchesBoxScene::createMatchboxWidget(int matchbox)
     if (back) {
         back->setAnchorPoint({1, 0.5f});
         back->setPosition(lidPlace);
-        applyScreenScale(back);
         widget->addChild(back, 0);
     }
     if (lid) {
         lid->setAnchorPoint({1, 0.5f});
         lid->setPosition(lidPlace);
         lid->setTag(matchbox);
-        applyScreenScale(lid);
         widget->addChild(lid, kLidZOrder);
     }
     if (lid && lidButton) {
@@ -334,10 +332,9 @@ void MatchesBoxScene::matchboxTouchEvent(engine::Ref* sender, engine::Widget::To
 
 void MatchesBoxScene::habitatItemTouchEvent(engine::Ref* sender, engine::Widget::TouchEventType type)
 {
-    if (type != engine::Widget::TouchEventType::Ended) {
+    if (type == engine::Widget::TouchEventType::Began || type == engine::Widget::TouchEventType::Moved)
         engine::log("Habitat item touch %s", phaseName(type));
-        return;
-    }
+    if (type != engine::Widget::TouchEventType::Ended) return;
     auto* picture = dynamic_cast<engine::Node*>(sender);
     const auto* place = picture ? picture->userDataAs<std::vector<int32_t>>() : nullptr;
     if (!place || place->size() != 3 || isPopupShowing()) return;
