@@ -107,7 +107,10 @@ bool HabitatItemScene::init()
     const SelectedItem selected = findSelectedItem();
 
     applyTallScreenLayout();
-    addFullScreenBackground("Menu_BG.png");
+    if (engine::Sprite* background = addFullScreenBackground("Menu_BG.png")) {
+        background->setScaleX(screenScaleX());
+        if (!isiPhoneX) background->setScaleY(screenScaleY());
+    }
     addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, kShadeOpacity}, 1080, 1920));
 
     if (selected) {

@@ -69,6 +69,16 @@ TEST_F(HabitatItemSceneTest, ShowsTheSelectedItemAndClearsTheMoveAndGiftFlags)
         "Habitat Item Count : 3 , MatchBoxNo : 0 , MatchBox Sub Box No : 2 , Item No : 1"));
 }
 
+TEST_F(HabitatItemSceneTest, TheBackgroundFollowsTheScreenSize)
+{
+    screenSize = {720, 1280};
+    openScreen();
+    engine::Node* background = picture("Menu_BG.png");
+    ASSERT_NE(background, nullptr);
+    EXPECT_FLOAT_EQ(background->getScaleX(), 720.0f / 1080);
+    EXPECT_FLOAT_EQ(background->getScaleY(), 1280.0f / 1920);
+}
+
 TEST_F(HabitatItemSceneTest, SellingPaysHalfThePriceRemovesTheItemAndGoesHome)
 {
     HabitatItemScene* screen = openScreen();
