@@ -357,7 +357,7 @@ void ReceivedGiftPopup::onstartDeleteGiftCompleted(const engine::HttpResponse& r
     }
     const rapidjson::Document reply = GameServer::readReply(response);
     const rapidjson::Value* status = GameServer::member(reply, "status");
-    if (!status || !status->IsInt() || status->GetInt() != 1) return;
+    if (!status || !status->IsNumber() || status->GetDouble() != 1) return;
 
     const Gift gift = gift_values_var[currentGiftNo - 1];
     if (isSellGift)

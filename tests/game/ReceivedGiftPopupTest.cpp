@@ -102,7 +102,7 @@ TEST_F(ReceivedGiftPopupTest, SellingTwoGiftsCreditsEachOnceAndClosesThePopup)
 
     press(ReceivedGiftPopup::kSellTag);
     EXPECT_EQ(pendingDeleteId(), 12);
-    reply(200, R"({"status":1})");
+    reply(200, R"({"status":1.0})");
     EXPECT_EQ(my_info.coin, 571);
     EXPECT_EQ(my_info.points, 104);
     EXPECT_TRUE(gift_values_var.empty());
