@@ -15,7 +15,6 @@ constexpr uint32_t kStarterColours = 9;  // colour 10 is never a starter
 constexpr int32_t kFirstNurseryCode = 101;
 constexpr int32_t kLastNurseryCode = 108;
 constexpr int32_t kNurseryCompartments = 8;
-constexpr int32_t kCommonType = 1;
 
 void openSpiderdexEntry(int32_t spiderNo, int32_t spiderColor)
 {
@@ -110,6 +109,6 @@ void CommanBridge::setMatchesboxData()
 void CommanBridge::updateSpiderDexData_Vector()
 {
     for (const SpiderData& spider : spiderData_var)
-        if (spider.spiderData.spiderType == kCommonType)
+        if (spider.spiderData.spiderType == kCommonSpiderType)
             openSpiderdexEntry(spider.spiderData.spiderNo, spider.spiderData.spiderColor);
 }

@@ -19,8 +19,6 @@ struct AchievementText {
     std::string description;
 };
 
-constexpr int32_t kLegendaryType = 3;
-
 template <typename... Args>
 std::string format(const char* pattern, Args... args)
 {
@@ -70,7 +68,7 @@ std::optional<AchievementText> achievementText(int32_t type, const std::vector<i
                                "You bred a new species of spider known as " + species->name};
     }
     case 3: {
-        const SpiderInitiallyData* legendary = GameCatalogues::findSpiderTemplate(first, 0, kLegendaryType);
+        const SpiderInitiallyData* legendary = GameCatalogues::findSpiderTemplate(first, 0, kLegendarySpiderType);
         if (!legendary || legendary->spiderNo == 0)
             return std::nullopt;
         return AchievementText{format("Spider_Legendary_%d", first), acquiredText(legendary->name, " legendary spider.")};

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int32_t kLegendaryType = 3;
-
 template <typename Row>
 const Row* rowAt(const std::vector<Row>& rows, int64_t index)
 {
@@ -18,7 +16,7 @@ const Row* rowAt(const std::vector<Row>& rows, int64_t index)
 
 const SpiderInitiallyData* GameCatalogues::findSpiderTemplate(int32_t spiderNo, int32_t spiderColor, int32_t spiderType)
 {
-    const bool legendary = spiderType == kLegendaryType;
+    const bool legendary = spiderType == kLegendarySpiderType;
     const auto* list = rowAt(spiderInitiallyData_var, legendary ? 0 : spiderNo);
     const SpiderInitiallyData* row = list ? rowAt(*list, legendary ? spiderNo : spiderColor) : nullptr;
     if (!row)

@@ -183,6 +183,10 @@ extern std::vector<SpiderMartData> spiderMartData_var;
 extern const int32_t spiderGrowthAfterHatching;
 extern const int32_t mailBoxMaxItemSize;
 extern const int32_t TotalTypeOfSpider;
+// SpiderInfo::spiderType values, and the itemType of a spider in the mailbox and in a gift.
+constexpr int32_t kCommonSpiderType = 1;
+constexpr int32_t kLegendarySpiderType = 3;
+constexpr int32_t kSpiderItemType = 1;
 extern int32_t TotalNoPlayer;  // the matchmaking overlay sets it again when it is built
 
 // Profile tables, filled at start-up.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kSpiderItem = 1;
 constexpr int32_t kStoneType = 4;
 constexpr float kStoneOffsetX = 70;
 constexpr float kStoneOffsetY = -80;
@@ -73,7 +72,7 @@ std::vector<MatchesBoxItemData>& itemsAt(const MatchboxPosition& place)
 bool namesMailboxRow(int32_t row, bool spider)
 {
     if (row < 0 || static_cast<size_t>(row) >= mailBoxData_var.size()) return false;
-    return (mailBoxData_var[row].itemType == kSpiderItem) == spider;
+    return (mailBoxData_var[row].itemType == kSpiderItemType) == spider;
 }
 
 Placement moveSpider(int32_t code, bool occupied)

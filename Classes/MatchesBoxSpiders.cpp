@@ -18,8 +18,6 @@ constexpr float kSpiderBaseScale = 0.25f;
 constexpr float kSpiderGrowthScale = 0.1f;
 constexpr float kEggScale = 0.7f;
 constexpr int kSpiderTrack = 1;
-constexpr int32_t kCommonType = 1;
-constexpr int32_t kLegendaryType = 3;
 constexpr int32_t kFullGrowth = 100;
 // Codes above this lie outside the nursery.
 constexpr int32_t kLastNurseryCode = 200;
@@ -49,9 +47,9 @@ void playLooped(skeleton::SkeletonAnimation* spider, const std::string& animatio
 std::string MatchesBoxScene::spiderAtlasName(const SpiderInfo& spider)
 {
     char name[64] = "";
-    if (spider.spiderType == kCommonType)
+    if (spider.spiderType == kCommonSpiderType)
         std::snprintf(name, sizeof name, "Pattern_%.2d_%.2d.atlas", spider.spiderNo, spider.spiderColor);
-    else if (spider.spiderType == kLegendaryType)
+    else if (spider.spiderType == kLegendarySpiderType)
         std::snprintf(name, sizeof name, "extra_character_%d.atlas", spider.spiderNo);
     return name;
 }

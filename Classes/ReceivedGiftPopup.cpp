@@ -32,9 +32,6 @@ constexpr float kHabitatY = 50;
 constexpr int kSpinnerFrames = 16;
 constexpr float kSpinnerFrameSeconds = 0.1f;
 
-constexpr int32_t kSpiderItem = 1;
-constexpr int32_t kCommonSpider = 1;
-constexpr int32_t kLegendarySpider = 3;
 constexpr int32_t kSpiderSaleCoins = 1;
 constexpr int32_t kHabitatSaleDivisor = 2;
 constexpr size_t kGiftAwardIndex = 4;
@@ -62,7 +59,7 @@ const HabitatShopData& habitatRow(const Gift& gift) { return habitatShopData_var
 
 std::string spiderAtlas(const Gift& gift)
 {
-    if (gift.spiderType == kCommonSpider) {
+    if (gift.spiderType == kCommonSpiderType) {
         char atlas[64];
         std::snprintf(atlas, sizeof atlas, "Pattern_%.2d_%.2d.atlas", gift.spiderNo, gift.spiderColor);
         return atlas;
@@ -73,10 +70,10 @@ std::string spiderAtlas(const Gift& gift)
 bool isUsableSpider(const Gift& gift)
 {
     if (gift.spiderNo < 1) return false;
-    if (gift.spiderType == kCommonSpider) return gift.spiderColor >= 1 && spiderTemplate(gift);
-    if (gift.spiderType != kLegendarySpider || !spiderTemplate(gift)) return false;
+    if (gift.spiderType == kCommonSpiderType) return gift.spiderColor >= 1 && spiderTemplate(gift);
+    if (gift.spiderType != kLegendarySpiderType || !spiderTemplate(gift)) return false;
     const SpiderMartData* offer = GameCatalogues::findMartOffer(gift.spiderNo);
-    return offer && GameCatalogues::findSpiderTemplate(offer->spiderData.spiderNo, 0, kLegendarySpider);
+    return offer && GameCatalogues::findSpiderTemplate(offer->spiderData.spiderNo, 0, kLegendarySpiderType);
 }
 
 int64_t arrivalAfter(int64_t minutes)
@@ -87,7 +84,7 @@ int64_t arrivalAfter(int64_t minutes)
 MailBoxData mailboxRowFor(const Gift& gift)
 {
     MailBoxData row;
-    if (gift.itemType != kSpiderItem) {
+    if (gift.itemType != kSpiderItemType) {
         const HabitatShopData& item = habitatRow(gift);
         row.habitatData = {item.itemNo, item.strength, item.habitatType, item.name};
         row.itemType = item.habitatType;
@@ -96,8 +93,8 @@ MailBoxData mailboxRowFor(const Gift& gift)
         row.instantDeliveryPotion = kHabitatInstantPotions;
         return row;
     }
-    row.itemType = kSpiderItem;
-    if (gift.spiderType == kCommonSpider) {
+    row.itemType = kSpiderItemType;
+    if (gift.spiderType == kCommonSpiderType) {
         const SpiderInitiallyData& t = *spiderTemplate(gift);
         row.spiderData = {t.spiderNo, t.spiderColor, t.spiderType, t.name, kGiftRarity, kGiftValue, t.maxValue};
         row.deliverytime = arrivalAfter(t.growthMinutes);
@@ -110,7 +107,7 @@ MailBoxData mailboxRowFor(const Gift& gift)
     row.deliverytime = arrivalAfter(offer.deliveryMinutes);
     row.deliverytime_init = offer.deliveryMinutes;
     row.instantDeliveryPotion =
-        GameCatalogues::findSpiderTemplate(offer.spiderData.spiderNo, 0, kLegendarySpider)->adultPotionCost;
+        GameCatalogues::findSpiderTemplate(offer.spiderData.spiderNo, 0, kLegendarySpiderType)->adultPotionCost;
     return row;
 }
 
@@ -206,7 +203,7 @@ void ReceivedGiftPopup::setPanelButtonsEnabled(bool enabled)
 
 bool ReceivedGiftPopup::isUsableGift(const Gift& gift)
 {
-    if (gift.itemType == kSpiderItem) return isUsableSpider(gift);
+    if (gift.itemType == kSpiderItemType) return isUsableSpider(gift);
     return gift.habitatData_NO >= 0 && static_cast<size_t>(gift.habitatData_NO) < habitatShopData_var.size();
 }
 
@@ -273,7 +270,7 @@ std::string ReceivedGiftPopup::showGiftContents(const Gift& gift)
 {
     const float frameWidth = giftFrame->getContentSize().width;
     std::string name;
-    if (gift.itemType == kSpiderItem) {
+    if (gift.itemType == kSpiderItemType) {
         name = spiderTemplate(gift)->name;
         const auto cached = skeleRendererCache.find(spiderAtlas(gift));
         if (cached != skeleRendererCache.end() && cached->second) {
@@ -377,7 +374,7 @@ void ReceivedGiftPopup::onstartDeleteGiftCompleted(const engine::HttpResponse& r
 void ReceivedGiftPopup::sellGift(const Gift& gift)
 {
     const int32_t coins =
-        gift.itemType == kSpiderItem ? kSpiderSaleCoins : habitatRow(gift).price / kHabitatSaleDivisor;
+        gift.itemType == kSpiderItemType ? kSpiderSaleCoins : habitatRow(gift).price / kHabitatSaleDivisor;
     my_info.points += points_values[kGiftAwardIndex];
     audio::AudioEngine::get().playEffect("coin_pay.mp3");
     my_info.coin += coins;

@@ -20,10 +20,8 @@ namespace {
 
 constexpr int32_t kColoursPerSpecies = 10;
 constexpr int32_t kLegendarySpiders = 12;
-constexpr int32_t kLegendaryType = 3;
 constexpr int32_t kLastSpiderType = 3;
 constexpr int32_t kHabitatCatalogueItems = 36;
-constexpr int32_t kSpiderItemType = 1;
 constexpr int32_t kLastHabitatItemType = 5;
 constexpr int32_t kNurseryCompartments = 8;
 constexpr rapidjson::SizeType kSpeciesScalarMembers = 6;
@@ -294,7 +292,7 @@ bool isKnownSpider(const SpiderInfo& info)
 {
     if (!isInRange(info.spiderType, 1, kLastSpiderType))
         return false;
-    if (info.spiderType == kLegendaryType)
+    if (info.spiderType == kLegendarySpiderType)
         return isInRange(info.spiderNo, 1, kLegendarySpiders);
     return isInRange(info.spiderNo, 1, TotalTypeOfSpider) && isInRange(info.spiderColor, 1, kColoursPerSpecies);
 }

@@ -29,9 +29,6 @@ constexpr float kHomeDelay = 0.5f;
 constexpr float kSyncRetryInterval = 0.5f;
 constexpr int kMaxSyncWaits = 10;
 constexpr float kLoadingTextStep = 0.2f;
-constexpr int32_t kSpiderItem = 1;
-constexpr int32_t kCommonType = 1;
-constexpr int32_t kLegendaryType = 3;
 constexpr int32_t kColours = 10;
 
 const char* const kFont = "ARLRDBD.TTF";
@@ -140,8 +137,8 @@ void adoptServerAccount(const rapidjson::Value& user)
 
 bool spiderGiftNamesAKnownSpider(const Gift& gift)
 {
-    const bool knownType = gift.spiderType == kCommonType || gift.spiderType == kLegendaryType;
-    const bool knownColour = gift.spiderType == kLegendaryType || (gift.spiderColor >= 1 && gift.spiderColor <= kColours);
+    const bool knownType = gift.spiderType == kCommonSpiderType || gift.spiderType == kLegendarySpiderType;
+    const bool knownColour = gift.spiderType == kLegendarySpiderType || (gift.spiderColor >= 1 && gift.spiderColor <= kColours);
     return knownType && knownColour && gift.spiderNo >= 1 &&
            GameCatalogues::findSpiderTemplate(gift.spiderNo, gift.spiderColor, gift.spiderType);
 }
@@ -156,7 +153,7 @@ bool readGiftDetail(const std::string& detailText, Gift& gift)
     if (!itemType)
         return false;
     gift.itemType = *itemType;
-    if (gift.itemType != kSpiderItem) {
+    if (gift.itemType != kSpiderItemType) {
         auto index = GameServer::numberMember(detail, "habitatData_NO");
         if (!index)
             return false;

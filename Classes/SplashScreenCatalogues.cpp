@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int32_t kLegendaryType = 3;
-constexpr int32_t kCommonType = 1;
 constexpr int32_t kColoursPerSpecies = 10;
 
 struct ColourWord {
@@ -58,7 +56,6 @@ constexpr std::array<LegendaryRow, 12> kLegendary{{
     {"Cosmophasis Selquenti", 157, 45, 560, 6, 5, 55},
     {"Regus Corvantis", 159, 50, 635, 7, 5, 57},
 }};
-
 
 struct HabitatRow {
     const char* name;
@@ -130,7 +127,7 @@ SpiderInitiallyData legendaryTemplate(int32_t number)
     SpiderInitiallyData row;
     row.spiderNo = number;
     row.spiderColor = 0;
-    row.spiderType = kLegendaryType;
+    row.spiderType = kLegendarySpiderType;
     row.totalStrength = source.totalStrength;
     row.growth = 100;
     row.strengthRegenMinutes = source.strengthRegenMinutes;
@@ -150,7 +147,7 @@ SpiderInitiallyData speciesTemplate(int32_t species, int32_t colour)
     SpiderInitiallyData row;
     row.spiderNo = species;
     row.spiderColor = colour;
-    row.spiderType = kCommonType;
+    row.spiderType = kCommonSpiderType;
     row.totalStrength = 10 * species + 30 + word.strengthBonus;
     row.growth = 100;
     row.strengthRegenMinutes = source.strengthRegenMinutes;
@@ -201,7 +198,7 @@ void SplashScreen::Load_Habitat_shop_Data()
 void SplashScreen::Load_SpiderMart_Data()
 {
     for (int32_t n = 1; n <= static_cast<int32_t>(kMartOffers.size()); ++n) {
-        const SpiderInitiallyData* legendary = GameCatalogues::findSpiderTemplate(n, 0, kLegendaryType);
+        const SpiderInitiallyData* legendary = GameCatalogues::findSpiderTemplate(n, 0, kLegendarySpiderType);
         if (!legendary)
             return;
         const auto& [rarity, deliveryMinutes, price, unlockLevel, flag] = kMartOffers[n - 1];
