@@ -1,0 +1,51 @@
+// The README's run command as a player runs it: the run script starts the local game server, and the
+// game plays the start-up chain against it up to the home screen.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/platform/TempDir.h"
+
+namespace {
+
+// Runs scripts/run.sh from the source folder, as `make run` does; its exit status, output in `out`.
+int runCommand(const std::string& extraArgs, std::string& out)
+{
+    TempDir dir;
+    const std::string command = "cd '" SPIDER_SOURCE_DIR "' && bash scripts/run.sh '" SPIDER_BUILD_DIR "' " +
+                                extraArgs + " > '" + dir.file("out.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream file(dir.file("out.txt"));
+    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A first launch on a fresh device, then a second one on the device's saved state.
+TEST(RunCommandTest, StartUpChainReachesTheHomeScreenAgainstTheLocalGameServer)
+{
+    TempDir device;
+    const std::string store = "--store '" + device.file("spider.db") + "'";
+    for (const char* launch : {"first launch", "second launch"}) {
+        SCOPED_TRACE(launch);
+        std::string out;
+        ASSERT_EQ(runCommand(store, out), 0) << out;
+        EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;  // the shipped resources are found
+        size_t at = 0;
+        for (const char* line : {"run: local game server at http://127.0.0.1:", "start hook: creating the application",
+                                 "Server Response : {\"status\":1,\"user\":{",
+                                 "Server Response : {\"status\":1,\"gift\":[]}",
+                                 "Server Response : {\"status\":1,\"leaderboard\":{\"rank\":\"1\"}}",
+                                 "Start-up done: opening the home screen", "Matchbox Start",
+                                 "host: stopped after 300 frames"}) {
+            at = out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << out;
+        }
+    }
+}
+
+}  // namespace
