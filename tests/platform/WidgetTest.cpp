@@ -101,6 +101,32 @@ TEST_F(ListViewTest, ScrollOffsetIsClampedAtBothEnds) {
     EXPECT_FLOAT_EQ(list->getScrollOffset(), maxOffset);
 }
 
+TEST_F(ListViewTest, RemovingItemsLaysTheRestOutAgainAndKeepsTheOffsetInRange) {
+    engine::test::tapAt(centreOf(2));
+    engine::Widget* second = list->getItem(1);
+    list->setScrollOffset(list->getMaxScrollOffset());
+
+    list->removeItem(4);
+    list->removeItem(7);  // not an item: nothing happens
+    // 20 + 4 x 400 + 3 x 10 + 100 = 1750 of content in a 1000-high list.
+    EXPECT_EQ(list->getItemCount(), 4);
+    EXPECT_FLOAT_EQ(list->getMaxScrollOffset(), 750);
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 750);
+    EXPECT_FLOAT_EQ(list->getItem(3)->convertToWorldSpace({0, 0}).y, kListY + 100);
+
+    list->removeItem(0);
+    list->setScrollOffset(0);
+    EXPECT_EQ(list->getItem(0), second);
+    EXPECT_FLOAT_EQ(second->convertToWorldSpace({0, kItemHeight}).y, kListY + kListHeight - 20);
+
+    list->removeAllItems();
+    EXPECT_EQ(list->getItemCount(), 0);
+    EXPECT_EQ(list->getCurSelectedIndex(), -1);
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 0);
+    engine::test::drag({540, 600}, {540, 1400});
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 0) << "an empty list does not scroll";
+}
+
 TEST_F(ListViewTest, DragPastTheThresholdScrollsAndCancelsTheItemsTouch) {
     const Vec2 start = centreOf(0);
     engine::test::touchDown(start);
