@@ -216,6 +216,64 @@ TEST_F(WidgetTest, TouchReleasedOffTheButtonIsCancelledNotEnded) {
     EXPECT_EQ(button->getDisplayedPicture(), "Gems_Buy.png");
 }
 
+TEST_F(WidgetTest, WidgetsAndMenusShareTheFrontMostFirstDispatch) {
+    const struct {
+        const char* name;
+        bool imageInFront, touchEnabled, swallows, enabled;
+        bool imageTouched, itemTapped;
+    } cases[] = {
+        {"image behind the menu", false, true, true, true, false, true},
+        {"image in front", true, true, true, true, true, false},
+        {"image in front taking no touches", true, false, true, true, false, true},
+        {"image in front passing touches on", true, true, false, true, true, true},
+        {"disabled image in front", true, true, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        int itemTaps = 0;
+        std::vector<Phase> seen;
+        engine::MenuItemImage* item =
+            engine::MenuItemImage::create("Gems_Buy.png", "Gems_Buy_Pressed.png", [&](engine::Ref*) { ++itemTaps; });
+        item->setContentSize({200, 200});
+        item->setPosition(540, 960);
+        engine::ImageView* image = engine::ImageView::create();
+        image->setContentSize({300, 300});
+        image->setPosition(540, 960);
+        image->setTouchEnabled(c.touchEnabled);
+        image->setSwallowTouches(c.swallows);
+        image->setEnabled(c.enabled);
+        image->addTouchEventListener([&](engine::Ref*, Phase phase) { seen.push_back(phase); });
+        if (c.imageInFront) scene->addChild(engine::Menu::create(item));
+        scene->addChild(image);
+        if (!c.imageInFront) scene->addChild(engine::Menu::create(item));
+
+        engine::test::tapAt({540, 960});
+        EXPECT_EQ(!seen.empty(), c.imageTouched) << c.name;
+        EXPECT_EQ(itemTaps, c.itemTapped ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(WidgetTest, DisabledButtonShowsItsDisabledPictureAndIgnoresTaps) {
+    const struct { const char* disabledPicture; const char* shown; } cases[] = {
+        {"Gems_Buy_Disabled.png", "Gems_Buy_Disabled.png"},
+        {"", "Gems_Buy.png"},
+    };
+    for (const auto& c : cases) {
+        engine::Button* button = engine::Button::create("Gems_Buy.png", "Gems_Buy_Pressed.png", c.disabledPicture);
+        ASSERT_NE(button, nullptr);
+        button->setPosition(400, 400);
+        int events = 0;
+        button->addTouchEventListener([&](engine::Ref*, Phase) { ++events; });
+        scene->addChild(button);
+        button->setEnabled(false);
+        EXPECT_EQ(button->getDisplayedPicture(), c.shown);
+        engine::test::tapAt(button->getWorldCenter());
+        EXPECT_EQ(events, 0);
+        EXPECT_EQ(button->getDisplayedPicture(), c.shown) << "a tap does not press a disabled button";
+        button->removeFromParent();
+    }
+}
+
 TEST_F(WidgetTest, CheckBoxFiresOnlyOnTapsAndNotWhenSetFromCode) {
     engine::CheckBox* box = engine::CheckBox::create({"Setting_Off.png", "Setting_On.png", "Setting_On.png",
                                                       "Setting_Off.png", "Setting_On.png"});
