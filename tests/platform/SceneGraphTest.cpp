@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/Menu.h"
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Sprite.h"
 
@@ -127,6 +128,24 @@ TEST(TextMetricsTest, DeterministicWidthsLinesAndFixedDimensions) {
         EXPECT_FLOAT_EQ(measured.height, c.expected.height);
         EXPECT_EQ(TextMetrics::lines(c.text, c.size, c.fixed.width).size(), c.lines);
     }
+}
+
+TEST_F(EngineTest, MenuAlignsItsItemsInARowCentredOnItsOrigin) {
+    Pictures::get().setSize("Narrow.png", 100, 50);
+    Pictures::get().setSize("Wide.png", 300, 50);
+    MenuItemImage* first = MenuItemImage::create("Narrow.png", "");
+    MenuItemImage* second = MenuItemImage::create("Narrow.png", "");
+    MenuItemImage* third = MenuItemImage::create("Wide.png", "");
+    second->setScale(2);  // 200 wide on screen
+    first->setPosition(7, 9);
+    Menu* menu = Menu::create(first, second, third);
+    scene()->addChild(menu);
+
+    // 100 + 10 + 200 + 10 + 300 = 620 wide, from -310 to 310.
+    menu->alignItemsHorizontallyWithPadding(10);
+    expectNear(first->getPosition(), {-260, 0});
+    expectNear(second->getPosition(), {-100, 0});
+    expectNear(third->getPosition(), {160, 0});
 }
 
 TEST_F(EngineTest, LabelContentSizeFollowsTextAndDimensions) {
