@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <utility>
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
@@ -45,18 +46,27 @@ bool parseFrameSize(const char* text, float& width, float& height) {
     return true;
 }
 
+// Flags whose value is a setting taken as it stands.
+const std::pair<const char*, std::string Settings::*> kSettingFlags[] = {
+    {"--store", &Settings::storePath},
+    {"--resources", &Settings::resourceDir},
+    {"--server", &Settings::gameServerUrl},
+};
+
+std::string Settings::* settingOfFlag(const std::string& flag) {
+    for (const auto& [name, field] : kSettingFlags) {
+        if (flag == name) return field;
+    }
+    return nullptr;
+}
+
 // Applies one flag with its value; false when the value is bad.
 bool applyFlag(const std::string& flag, const char* value, HostOptions& options) {
-    Settings& settings = Settings::get();
+    if (std::string Settings::* field = settingOfFlag(flag)) {
+        Settings::get().*field = value;
+        return true;
+    }
     if (flag == "--frames") return parseCount(value, options.frames);
-    if (flag == "--store") {
-        settings.storePath = value;
-        return true;
-    }
-    if (flag == "--resources") {
-        settings.resourceDir = value;
-        return true;
-    }
     if (flag == "--frame-size") return parseFrameSize(value, options.frameWidth, options.frameHeight);
     if (flag == "--script") {
         options.scriptPath = value;
@@ -66,8 +76,7 @@ bool applyFlag(const std::string& flag, const char* value, HostOptions& options)
 }
 
 bool isKnownFlag(const std::string& flag) {
-    return flag == "--frames" || flag == "--store" || flag == "--resources" || flag == "--frame-size" ||
-           flag == "--script";
+    return settingOfFlag(flag) || flag == "--frames" || flag == "--frame-size" || flag == "--script";
 }
 
 // Local time offset of this machine, so the manual clock shows the hours the real one would.
@@ -213,7 +222,7 @@ int runHost(int argc, char** argv, StartHook startHook) {
     if (!parseHostArgs(argc, argv, options, error)) {
         std::fprintf(stderr, "spider-game: %s\n", error.c_str());
         std::fprintf(stderr, "usage: spider-game [--frames N | --script FILE|-] [--fast] [--store PATH] [--resources DIR] "
-                     "[--frame-size WxH]\n");
+                     "[--frame-size WxH] [--server URL]\n");
         return 2;
     }
     std::ifstream scriptFile;

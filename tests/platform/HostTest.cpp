@@ -29,8 +29,10 @@ protected:
 };
 
 TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions) {
-    ASSERT_TRUE(parse({"--frames", "120", "--store", "/tmp/s.db", "--resources", "res", "--frame-size", "720x1280"}));
+    ASSERT_TRUE(parse({"--frames", "120", "--store", "/tmp/s.db", "--resources", "res", "--frame-size", "720x1280",
+                       "--server", "http://127.0.0.1:9001"}));
     EXPECT_EQ(options.frames, 120);
+    EXPECT_EQ(Settings::get().gameServerUrl, "http://127.0.0.1:9001");
     EXPECT_EQ(options.frameWidth, 720);
     EXPECT_EQ(options.frameHeight, 1280);
     EXPECT_EQ(Settings::get().storePath, "/tmp/s.db");
@@ -39,17 +41,21 @@ TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions) {
 
 TEST_F(HostArgsTest, FlagsOverrideTheEnvironment) {
     setenv("SPIDER_STORE", "/tmp/from-env.db", 1);
+    setenv("SPIDER_SERVER_URL", "http://127.0.0.1:9002", 1);
     ASSERT_TRUE(parse({}));
     EXPECT_EQ(Settings::get().storePath, "/tmp/from-env.db");
-    ASSERT_TRUE(parse({"--store", "/tmp/flag.db"}));
+    EXPECT_EQ(Settings::get().gameServerUrl, "http://127.0.0.1:9002");
+    ASSERT_TRUE(parse({"--store", "/tmp/flag.db", "--server", "http://127.0.0.1:9003"}));
     EXPECT_EQ(Settings::get().storePath, "/tmp/flag.db");
+    EXPECT_EQ(Settings::get().gameServerUrl, "http://127.0.0.1:9003");
     unsetenv("SPIDER_STORE");
+    unsetenv("SPIDER_SERVER_URL");
 }
 
 TEST_F(HostArgsTest, BadFlagsAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--frame-size", "720"},
-        {"--frame-size", "0x100"}, {"--frame-size", "720x1280x3"}, {"--window"},
+        {"--frame-size", "0x100"}, {"--frame-size", "720x1280x3"}, {"--window"}, {"--server"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
