@@ -25,6 +25,8 @@ HttpBackend& HttpClient::backend() {
 
 void HttpClient::shutdown() { backend_.reset(); }
 
+bool HttpClient::waitUntilIdle(std::chrono::milliseconds limit) { return !backend_ || backend_->waitUntilIdle(limit); }
+
 void ScriptedHttp::send(HttpRequest request) {
     sent_.push_back(request.url);
     auto fields = decodeFormBody(request.body);

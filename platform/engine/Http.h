@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ class HttpBackend {
 public:
     virtual ~HttpBackend() = default;
     virtual void send(HttpRequest request) = 0;
+    // Blocks until every request sent so far has its completion on the main-thread queue, or the
+    // limit has passed; false on the limit.
+    virtual bool waitUntilIdle(std::chrono::milliseconds) { return true; }
 };
 
 class HttpClient {
@@ -40,6 +44,8 @@ public:
     static std::shared_ptr<HttpBackend> makeCurlBackend();
     // Stops the back end (the curl worker is joined); completions not yet delivered never run.
     void shutdown();
+    // See HttpBackend::waitUntilIdle; true at once while no back end has been made.
+    bool waitUntilIdle(std::chrono::milliseconds limit);
 
 private:
     std::shared_ptr<HttpBackend> backend_;

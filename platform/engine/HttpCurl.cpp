@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -78,8 +79,14 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queued_.push_back(std::move(transfer));
+            ++unfinished_;
         }
         curl_multi_wakeup(multi_);
+    }
+
+    bool waitUntilIdle(std::chrono::milliseconds limit) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return idle_.wait_for(lock, limit, [this] { return unfinished_ == 0; });
     }
 
 private:
@@ -109,7 +116,7 @@ private:
     void start(std::unique_ptr<Transfer> transfer) {
         CURL* easy = curl_easy_init();
         if (!easy) {
-            deliver(*transfer, failedResponse("cannot create a transfer"));
+            finish(*transfer, failedResponse("cannot create a transfer"));
             return;
         }
         transfer->easy = easy;
@@ -157,8 +164,15 @@ private:
             if (found == active_.end()) continue;
             std::unique_ptr<Transfer> transfer = std::move(found->second);
             active_.erase(found);
-            deliver(*transfer, responseOf(*transfer, result));
+            finish(*transfer, responseOf(*transfer, result));
         }
+    }
+
+    void finish(Transfer& transfer, HttpResponse response) {
+        deliver(transfer, std::move(response));
+        std::lock_guard<std::mutex> lock(mutex_);
+        --unfinished_;
+        idle_.notify_all();
     }
 
     static HttpResponse responseOf(Transfer& transfer, CURLcode result) {
@@ -173,7 +187,9 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable idle_;
     std::vector<std::unique_ptr<Transfer>> queued_;
+    size_t unfinished_ = 0;  // sent, completion not yet posted
     bool stopping_ = false;
     CURLM* multi_;
     std::map<CURL*, std::unique_ptr<Transfer>> active_;  // worker thread only

@@ -15,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Http.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -142,6 +143,9 @@ private:
     bool stepFrame() {
         if (stopRequested) return false;
         Director& director = Director::get();
+        // Fast runs wait for the server, so a reply always lands in the frame after its request and
+        // the same script gives the same run.
+        if (fast_) HttpClient::get().waitUntilIdle(std::chrono::milliseconds(Settings::get().httpTotalTimeoutMs));
         const float dt = fast_ ? director.getAnimationInterval() : waitForNextFrame(director.getAnimationInterval());
         if (fast_ && !director.isAnimating()) keepClockGoing(dt);
         director.step(dt);

@@ -309,4 +309,17 @@ TEST_F(CurlHttpTest, DroppedPostIsAFailedTransferAndIsNotSentAgain) {
     EXPECT_EQ(deletes, 1u);
 }
 
+// The fast host waits on this so that a reply always lands in the frame after its request.
+TEST_F(CurlHttpTest, WaitUntilIdleReturnsOnceTheCompletionIsQueued) {
+    Completion done, held;
+    HttpClient::get().send(HttpRequest{url("/echo"), HttpMethod::Post, "x=1", done.handler()});
+    ASSERT_TRUE(HttpClient::get().waitUntilIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(MainQueue::pending(), 1u);
+    MainQueue::drain();
+    EXPECT_EQ(done.calls, 1);
+
+    HttpClient::get().send(HttpRequest{url("/held"), HttpMethod::Post, "", held.handler()});
+    EXPECT_FALSE(HttpClient::get().waitUntilIdle(std::chrono::milliseconds(100)));
+}
+
 }  // namespace
