@@ -1,7 +1,6 @@
 #include "AlertPopup.h"
 
 #include "SceneFrame.h"
-#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -13,7 +12,6 @@ constexpr float kButtonY = 140;
 constexpr float kCentrePart = 0.5f;
 constexpr float kLeftPart = 0.28f;
 constexpr float kRightPart = 0.72f;
-const engine::Color4B kTextColour{144, 70, 39, 255};
 
 void showItem(engine::MenuItemImage* item, bool shown)
 {
@@ -37,7 +35,7 @@ bool AlertPopup::createAlertPopup(engine::Node* host, Form alertForm, Hooks aler
     alertLabel = SceneFrame::createLabel("", kFontSize);
     alertLabel->setPosition(size.width * kCentrePart, size.height * kLabelHeightPart);
     alertLabel->setDimensions(size.width * kLabelWidthPart, 0);
-    alertLabel->setTextColor(kTextColour);
+    alertLabel->setTextColor(SceneFrame::kPopupTextColour);
     alertLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     SceneFrame::fitLabelWidth(alertLabel, kLabelMaxWidth);
     panel->addChild(alertLabel);
@@ -131,7 +129,7 @@ void AlertPopup::alertMenuAction(engine::Ref* sender)
         if (hooks.onContinue) hooks.onContinue();
         break;
     case kBuyTag:
-        audio::AudioEngine::get().playEffect("tap_button.mp3");
+        SceneFrame::playTapSound();
         closeAlertPopup(true);
         if (hooks.onBuy) hooks.onBuy();
         break;

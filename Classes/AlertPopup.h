@@ -6,6 +6,15 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
 
+// What a screen does around its alert; each is optional.
+struct AlertPopupHooks {
+    std::function<void()> onOpen = nullptr;      // disable what the screen locks while the alert shows
+    std::function<void()> onClose = nullptr;     // ...and enable it again
+    std::function<void()> onContinue = nullptr;  // after Continue or Cancel has closed the alert
+    std::function<void()> onBuy = nullptr;       // after Buy has closed it at once
+    std::function<void()> onMailbox = nullptr;   // after the Mailbox pulse
+};
+
 // The game's modal message box, one per screen that carries it (a member of the screen).
 //
 //   alert.createAlertPopup(this, AlertPopup::Form::Basic,
@@ -28,13 +37,7 @@ public:
     static constexpr int kBuyTag = 2;
     static constexpr int kMailboxTag = 3;
 
-    struct Hooks {
-        std::function<void()> onOpen;      // disable what the screen locks while the alert shows
-        std::function<void()> onClose;     // ...and enable it again
-        std::function<void()> onContinue;  // after Continue or Cancel has closed the alert
-        std::function<void()> onBuy;       // after Buy has closed it at once
-        std::function<void()> onMailbox;   // after the Mailbox pulse
-    };
+    using Hooks = AlertPopupHooks;
 
     // Builds it hidden on `host` at z 5001; false when the panel picture is missing.
     bool createAlertPopup(engine::Node* host, Form form, Hooks hooks = {});

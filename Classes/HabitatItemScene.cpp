@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr engine::Color4B kPopupTextColour{144, 70, 39, 255};
 constexpr engine::Color4B kStrengthColour{6, 86, 0, 255};
 constexpr uint8_t kShadeOpacity = 200;
 
@@ -55,7 +54,7 @@ std::string picturePath(int32_t itemNumber) { return "habitat_use_" + std::to_st
 engine::Label* popupLabel(engine::Node* popupPanel)
 {
     engine::Label* label = SceneFrame::createLabel("", kPopupFontSize);
-    label->setTextColor(kPopupTextColour);
+    label->setTextColor(SceneFrame::kPopupTextColour);
     label->setAlignment(engine::TextHAlignment::Center);
     const engine::Size& size = popupPanel->getContentSize();
     label->setPosition(size.width / 2, size.height * 0.58f);
@@ -148,7 +147,7 @@ void HabitatItemScene::createHabitatItemPopup()
     }
 
     engine::Label* nameLabel = createLabel(name, kNameFontSize);
-    nameLabel->setTextColor(kPopupTextColour);
+    nameLabel->setTextColor(SceneFrame::kPopupTextColour);
     nameLabel->setAlignment(engine::TextHAlignment::Center);
     nameLabel->setPosition(kNamePosition);
     fitLabelWidth(nameLabel, kNameLimit);

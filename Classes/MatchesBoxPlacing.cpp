@@ -6,7 +6,6 @@
 #include "GameCatalogues.h"
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -162,7 +161,7 @@ Placement moveHabitatItem(const MatchboxPosition& target, const std::vector<std:
 
 void MatchesBoxScene::putItem_Action(int32_t code)
 {
-    audio::AudioEngine::get().playEffect("tap_button.mp3", false, 1.0f, 0.0f, 1.0f);
+    playTapSound();
     const std::optional<MatchboxPosition> target = decodeOnScreen(code);
     if (!target) {
         engine::log("No compartment for position %d", code);

@@ -6,7 +6,6 @@
 #include "CommanBridge.h"
 #include "EatingScene.h"
 #include "ScreenRoutes.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 
@@ -30,7 +29,6 @@ constexpr float kLidButtonScaleX = 2.5f;
 constexpr float kLidButtonScaleY = 4.0f;
 const engine::Vec2 kMatchboxButtonPoint{680, 375};
 
-const char* const kTapSound = "tap_button.mp3";
 
 const std::array<engine::Vec2, MatchesBoxScene::kNurseryCompartments> kNurseryPoints = {{
     {115, 525}, {375, 525}, {635, 525}, {895, 525}, {115, 225}, {375, 225}, {635, 225}, {895, 225}}};
@@ -46,11 +44,6 @@ std::string format(const char* pattern, Args... args)
     char text[96];
     std::snprintf(text, sizeof text, pattern, args...);
     return text;
-}
-
-void playTapSound()
-{
-    audio::AudioEngine::get().playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
 }
 
 const char* phaseName(engine::Widget::TouchEventType type)

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr engine::Color4B kTextColour{144, 70, 39, 255};
 constexpr float kFontSize = 52;
 constexpr float kLineWidthPart = 0.9f;
 constexpr float kLabelHeightPart = 0.58f;
@@ -144,7 +143,7 @@ void ReceivedGiftPopup::createGiftPopup()
     panel->addChild(giftFrame);
 
     giftLabel = SceneFrame::createLabel("", kFontSize);
-    giftLabel->setTextColor(kTextColour);
+    giftLabel->setTextColor(SceneFrame::kPopupTextColour);
     giftLabel->setAlignment(engine::TextHAlignment::Center);
     giftLabel->setDimensions(size.width * kLineWidthPart, 0);
     giftLabel->setPosition(size.width / 2, size.height * kLabelHeightPart);
@@ -312,7 +311,7 @@ void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
         startDeleteGift();
         break;
     case kAcceptTag:
-        audio::AudioEngine::get().playEffect("tap_button.mp3");
+        SceneFrame::playTapSound();
         isSellGift = false;
         if (static_cast<int32_t>(mailBoxData_var.size()) < mailBoxMaxItemSize) {
             startDeleteGift();

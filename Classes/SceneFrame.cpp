@@ -69,10 +69,15 @@ bool SceneFrame::isButtonBusy(const engine::Node* button)
     return button && button->getNumberOfRunningActions() > 0;
 }
 
+void SceneFrame::playTapSound()
+{
+    audio::AudioEngine::get().playEffect("tap_button.mp3", false, 1.0f, 0.0f, 1.0f);
+}
+
 void SceneFrame::buttonClickAction(engine::Node* button)
 {
     if (!button || isButtonBusy(button)) return;
-    audio::AudioEngine::get().playEffect("tap_button.mp3", false, 1.0f, 0.0f, 1.0f);
+    playTapSound();
     const float sx = button->getScaleX();
     const float sy = button->getScaleY();
     button->runAction(engine::Sequence::create(

@@ -53,6 +53,10 @@ public:
     static void fitLabelWidth(engine::Label* label, float limit);
     // The game's text font, "ARLRDBD.TTF".
     static engine::Label* createLabel(const std::string& text, float fontSize);
+    // Popup and panel text colour where a screen gives no other.
+    static constexpr engine::Color4B kPopupTextColour{144, 70, 39, 255};
+    // "tap_button.mp3", once, at pitch 1, centred, full gain.
+    static void playTapSound();
 
     const engine::Vec2& getTouchLocation() const { return touchLocation; }
 
