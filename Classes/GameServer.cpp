@@ -1,12 +1,12 @@
 #include "GameServer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "CommanBridge.h"
 #include "GameData.h"
+#include "SavedCollections.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
@@ -101,8 +101,7 @@ std::optional<int32_t> GameServer::numberMember(const rapidjson::Value& object, 
 
 int32_t GameServer::decimal(const std::string& text)
 {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    return SavedCollections::toInt(text);
 }
 
 std::string GameServer::photoFromReply(std::string text)
