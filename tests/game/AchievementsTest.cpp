@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "GameApplication.h"
-#include "SplashScreen.h"
 #include "GameData.h"
 #include "support/GameTest.h"
 
@@ -16,9 +15,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        SplashScreen::setSpiderInitiallyData();
-        SplashScreen::Load_Habitat_shop_Data();
-        SplashScreen::Load_SpiderMart_Data();
+        buildCatalogues();
     }
 };
 

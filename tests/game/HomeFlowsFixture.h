@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        SplashScreen::setSpiderInitiallyData();
-        SplashScreen::Load_Habitat_shop_Data();
-        SplashScreen::Load_SpiderMart_Data();
+        buildCatalogues();
         points_values = {1, 7, 14, 2, 2, 2, 11, 12, 10, -5, 30};
         my_info.level_no = 1;
         my_info.coin = 500;

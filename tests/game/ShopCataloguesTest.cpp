@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "GameCatalogues.h"
-#include "SplashScreen.h"
 #include "GameData.h"
 #include "platform/engine/Log.h"
 #include "support/GameTest.h"
@@ -15,9 +14,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        SplashScreen::setSpiderInitiallyData();
-        SplashScreen::Load_Habitat_shop_Data();
-        SplashScreen::Load_SpiderMart_Data();
+        buildCatalogues();
     }
 };
 

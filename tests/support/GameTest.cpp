@@ -3,6 +3,7 @@
 #include "AdNetwork.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
+#include "SplashScreen.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +39,13 @@ void GameTest::SetUp()
     FacebookBridge::reset();
     clock_ = std::make_shared<engine::ManualClock>();
     resetPlatform(clock_);
+}
+
+void GameTest::buildCatalogues()
+{
+    SplashScreen::setSpiderInitiallyData();
+    SplashScreen::Load_Habitat_shop_Data();
+    SplashScreen::Load_SpiderMart_Data();
 }
 
 void GameTest::TearDown()

@@ -13,6 +13,8 @@ protected:
     void TearDown() override;
 
     engine::ManualClock& clock() { return *clock_; }
+    // The templates and both shop catalogues, as the start-up screen builds them.
+    static void buildCatalogues();
 
 private:
     std::shared_ptr<engine::ManualClock> clock_;
