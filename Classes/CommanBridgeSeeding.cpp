@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "CommanBridge.h"
+#include "GameCatalogues.h"
 #include "GameData.h"
 #include "SavedCollections.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
 namespace {
@@ -18,14 +18,8 @@ constexpr int32_t kNurseryCompartments = 8;
 
 void openSpiderdexEntry(int32_t spiderNo, int32_t spiderColor)
 {
-    const bool known = spiderNo >= 1 && static_cast<size_t>(spiderNo) <= spiderdexData_var.size() &&
-                       spiderColor >= 1 &&
-                       static_cast<size_t>(spiderColor) <= spiderdexData_var[spiderNo - 1].spiders.size();
-    if (!known) {
-        engine::log("Spiderdex has no entry for spider %d colour %d", spiderNo, spiderColor);
-        return;
-    }
-    spiderdexData_var[spiderNo - 1].spiders[spiderColor - 1].isOpen = true;
+    if (SpiderdexSpidersData* entry = GameCatalogues::findSpiderdexEntry(spiderNo, spiderColor))
+        entry->isOpen = true;
 }
 
 SpiderData starterSpider(int32_t number, const SpiderInitiallyData& row)

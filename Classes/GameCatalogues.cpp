@@ -4,8 +4,8 @@
 
 namespace {
 
-template <typename Row>
-const Row* rowAt(const std::vector<Row>& rows, int64_t index)
+template <typename Rows>
+auto rowAt(Rows& rows, int64_t index) -> decltype(&rows[0])
 {
     if (index < 0 || index >= static_cast<int64_t>(rows.size()))
         return nullptr;
@@ -38,4 +38,13 @@ const SpiderMartData* GameCatalogues::findMartOffer(int32_t offerNo)
     if (!row)
         engine::log("No spider mart offer %d", offerNo);
     return row;
+}
+
+SpiderdexSpidersData* GameCatalogues::findSpiderdexEntry(int32_t spiderNo, int32_t spiderColor)
+{
+    SpiderdexData* species = rowAt(spiderdexData_var, int64_t{spiderNo} - 1);
+    SpiderdexSpidersData* entry = species ? rowAt(species->spiders, int64_t{spiderColor} - 1) : nullptr;
+    if (!entry)
+        engine::log("Spiderdex has no entry for spider %d colour %d", spiderNo, spiderColor);
+    return entry;
 }
