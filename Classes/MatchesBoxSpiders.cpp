@@ -1,6 +1,8 @@
 // The spiders and eggs of the home screen: their nodes, hatching and strength on the wall clock,
 // and the wandering of hatched spiders in the matchboxes after the nursery.
+#include <algorithm>
 #include <array>
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 
@@ -26,6 +28,8 @@ constexpr float kSecondsPerUnit = 2.0f / 100;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kWanderPauseChance = 10;
 constexpr int64_t kMillisPerMinute = 60000;
+// A century: far beyond any growth in the catalogues, so a longer timer is damaged data.
+constexpr int64_t kMaxHatchMinutes = 100LL * 365 * 24 * 60;
 
 const std::array<engine::Vec2, MatchesBoxScene::kWanderPoints> kWanderTable = {{
     {480, 585}, {480, 185}, {880, 185}, {880, 585}, {680, 585}, {880, 385}, {480, 385}, {680, 185}}};
@@ -67,14 +71,24 @@ float MatchesBoxScene::getAngle(const engine::Vec2& a, const engine::Vec2& b)
 void MatchesBoxScene::applyHatching(SpiderData& spider, int64_t now)
 {
     if (spider.eggToHatchTime == 0 || spider.eggToHatchTime_init == 0) return;
-    const int64_t left = CommanBridge::getMilisecondToMinuts(spider.eggToHatchTime - now);
-    if (left < 1) {
+    // Saved and synced timers are untrusted: one beyond what the arithmetic holds counts as hatched.
+    int64_t msLeft = 0;
+    const bool overflows = __builtin_sub_overflow(spider.eggToHatchTime, now, &msLeft);
+    const int64_t left = CommanBridge::getMilisecondToMinuts(msLeft);
+    const bool sane = !overflows && left <= kMaxHatchMinutes && spider.eggToHatchTime_init > 0 &&
+                      spider.eggToHatchTime_init <= kMaxHatchMinutes;
+    if (!sane)
+        engine::log("Spider %d: hatch timer out of range (end %" PRId64 ", %" PRId64 " minutes), hatched", spider.no,
+                    spider.eggToHatchTime, spider.eggToHatchTime_init);
+    if (!sane || left < 1) {
         spider.growth = kFullGrowth;
         spider.eggToHatchTime = 0;
         spider.eggToHatchTime_init = 0;
         return;
     }
-    spider.growth = static_cast<int32_t>((spider.eggToHatchTime_init - left) * 100 / spider.eggToHatchTime_init);
+    // An end further away than the whole duration (a clock set back) leaves a fresh egg.
+    const int64_t growth = (spider.eggToHatchTime_init - left) * 100 / spider.eggToHatchTime_init;
+    spider.growth = static_cast<int32_t>(std::max<int64_t>(growth, 0));
 }
 
 int32_t MatchesBoxScene::msPerStrengthPoint(const SpiderData& spider)

@@ -291,6 +291,32 @@ TEST_F(HomeScreenTest, GrowthFollowsTheTimeLeftWhenTheScreenIsBuilt)
     }
 }
 
+TEST_F(HomeScreenTest, HatchTimersBeyondTheArithmeticCountAsHatchedAndALaterEndLeavesAnEgg)
+{
+    struct Case {
+        int64_t end;
+        int64_t initMinutes;
+        int32_t growth;
+    };
+    const int64_t soon = clock().nowMillis() + 10 * kMinute;
+    const Case cases[] = {{INT64_MIN, 795, 100},      {INT64_MAX, 795, 100}, {soon, INT64_MAX, 100},
+                          {soon, INT64_MIN, 100},     {soon, -5, 100},       {INT64_MAX / 2, 795, 100},
+                          {soon + 795 * kMinute, 795, 0}};
+    for (const Case& c : cases) {
+        spiderData_var.clear();
+        SpiderData& egg = addSpider(spiderAt(102, 0));
+        egg.eggToHatchTime = c.end;
+        egg.eggToHatchTime_init = c.initMinutes;
+        engine::Log::startCapture();
+        engine::Log::clear();
+        MatchesBoxScene* home = openHome();
+        step(2);
+        EXPECT_EQ(spiderData_var[0].growth, c.growth) << c.end << " " << c.initMinutes;
+        EXPECT_EQ(eggOn(home, 102)->isVisible(), c.growth == 0);
+        EXPECT_EQ(engine::Log::contains("hatch timer out of range"), c.growth == 100) << c.end;
+    }
+}
+
 TEST_F(HomeScreenTest, EggsHatchFrameByFrameOnTheWallClockAndAfterHoursAway)
 {
     addSpider(spiderAt(101, 0));
