@@ -19,11 +19,6 @@
 namespace {
 
 constexpr int32_t kColoursPerSpecies = 10;
-constexpr int32_t kLegendarySpiders = 12;
-constexpr int32_t kLastSpiderType = 3;
-constexpr int32_t kHabitatCatalogueItems = 36;
-constexpr int32_t kLastHabitatItemType = 5;
-constexpr int32_t kNurseryCompartments = 8;
 constexpr rapidjson::SizeType kSpeciesScalarMembers = 6;
 
 using JsonValue = rapidjson::Value;
@@ -283,29 +278,6 @@ std::vector<Record> readNumbered(const JsonValue& parent, size_t count,
     return records;
 }
 
-bool isInRange(int32_t value, int32_t low, int32_t high)
-{
-    return value >= low && value <= high;
-}
-
-bool isKnownSpider(const SpiderInfo& info)
-{
-    if (!isInRange(info.spiderType, 1, kLastSpiderType))
-        return false;
-    if (info.spiderType == kLegendarySpiderType)
-        return isInRange(info.spiderNo, 1, kLegendarySpiders);
-    return isInRange(info.spiderNo, 1, TotalTypeOfSpider) && isInRange(info.spiderColor, 1, kColoursPerSpecies);
-}
-
-bool isCompartmentCode(int32_t code)
-{
-    const auto position = decodeMatchboxPosition(code);
-    if (!position)
-        return false;
-    const int32_t compartments = position->matchbox == 0 ? kNurseryCompartments : 1;
-    return position->compartment < compartments;
-}
-
 SpiderInfo readSpiderInfo(ElementReader reader)
 {
     SpiderInfo info;
@@ -334,8 +306,6 @@ SpiderData readSpider(ElementReader& reader)
     spider.eggToHatchTime_init = reader.instant("eggToHatchTime_init");
     spider.isTamed = reader.flag("isTamed");
     spider.strengthToIncTime_init = 0;
-    reader.require(isKnownSpider(spider.spiderData), "spider or colour out of range");
-    reader.require(isCompartmentCode(spider.matchboxPosition), "compartment out of range");
     return spider;
 }
 
@@ -359,11 +329,6 @@ MailBoxData readDelivery(ElementReader& reader)
     delivery.deliverytime_init = reader.instant("deliverytime_init");
     delivery.spiderData = readSpiderInfo(reader.child("spiderData"));
     delivery.habitatData = readHabitatInfo(reader.child("habitatData"));
-    reader.require(isInRange(delivery.itemType, kSpiderItemType, kLastHabitatItemType), "item type out of range");
-    if (delivery.itemType == kSpiderItemType)
-        reader.require(isKnownSpider(delivery.spiderData), "spider or colour out of range");
-    else
-        reader.require(isInRange(delivery.habitatData.No, 1, kHabitatCatalogueItems), "habitat item out of range");
     return delivery;
 }
 
@@ -374,7 +339,6 @@ MatchesBoxItemData readPlacedItem(ElementReader& reader)
     item.type = reader.integer("type");
     item.positionX = reader.real("positionX");
     item.positionY = reader.real("positionY");
-    reader.require(isInRange(item.itemNo, 1, kHabitatCatalogueItems), "habitat item out of range");
     return item;
 }
 

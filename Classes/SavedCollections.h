@@ -1,7 +1,8 @@
 #pragma once
 // The JSON texts of the six saved collections, both ways. Pure: no store, no globals written.
 // Writers give compact text with every scalar as a string. Readers give nullopt when the text
-// is not a JSON object; a damaged element is logged and left out, the rest is kept.
+// is not a JSON object; records whose numbers are merely out of range are kept (the screens'
+// checked lookups skip them), and an element that cannot be read is logged and left out.
 #include <optional>
 #include <string>
 #include <vector>

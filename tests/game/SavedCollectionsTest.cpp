@@ -262,14 +262,19 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
         {"SpiderData", std::string(100000, '[') + std::string(100000, ']'), 2},
         {"SpiderData", R"({"Spider_1":)" + goodSpider + R"(,"other":"1"})", 1},
         {"SpiderData", spiderWith(R"("growth":"100")", R"("growth":100)"), 1},
-        {"SpiderData", spiderWith(R"("spiderColor":"1")", R"("spiderColor":"11")"), 1},
-        {"SpiderData", spiderWith(R"("spiderNo":"1")", R"("spiderNo":"13")"), 1},
-        {"SpiderData", spiderWith(R"("matchboxPosition":"102")", R"("matchboxPosition":"109")"), 1},
+        // Numbers merely out of range are kept: the screens' checked lookups skip them.
+        {"SpiderData", spiderWith(R"("spiderColor":"1")", R"("spiderColor":"11")"), 2},
+        {"SpiderData", spiderWith(R"("spiderNo":"1")", R"("spiderNo":"13")"), 2},
+        {"SpiderData", spiderWith(R"("matchboxPosition":"102")", R"("matchboxPosition":"109")"), 2},
         {"SpiderData", spiderWith(R"("spiderData":{)", R"("spiderData":"x","y":{)"), 1},
         {"SpiderData", spiderWith(R"("strength":"0")", R"("strength":"99999999999999999999")"), 2},
         {"MailboxData", R"({"Mailbox_1":{"itemType":"2"}})", 0},
         {"MailboxData", R"({"Mailbox_1":[]})", 0},
         {"MatchesboxData", R"({"Matchesbox_1":"x","Matchesbox_2":{}})", 1},
+        {"MailboxData", R"({"Mailbox_1":{"itemType":"9","processPercentage":"0","instantDeliveryPotion":"0",)"
+                        R"("deliverytime":"0","deliverytime_init":"0","spiderData":{"spiderNo":"0","spiderColor":"0",)"
+                        R"("spiderType":"0","name":"","rarity":"0","maxValue":"0","value":"0"},)"
+                        R"("habitatData":{"No":"99","strength":"0","habitatType":"2","name":""}}})", 1},
         {"SpiderDexData", R"({"SpiderDex_1":{"name":"S","spiderNo":"4","spiderColor":"1","spiderType":"1",)"
                           R"("total":"10","current":"0"}})", 12},
         {"FriendListData", R"({"Friend_1":{"name":"Ann","code":12345678},"Friend_2":{"name":"Bo","code":"b"}})", 1},
