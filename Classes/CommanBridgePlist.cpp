@@ -33,6 +33,8 @@ std::optional<Content> loadCollection(const char* key, const char* logFormat,
 {
     const std::string text = CommanBridge::getInstance()->getStringForKey(key, "");
     std::optional<Content> content = read(text);
+    if (!content && !text.empty())
+        engine::log("Saved data: %s left out (not a JSON object)", key);
     if (content && logFormat)
         engine::log(logFormat, text.c_str());
     return content;

@@ -14,7 +14,6 @@ constexpr int32_t kStarterSpecies = 1;
 constexpr uint32_t kStarterColours = 9;  // colour 10 is never a starter
 constexpr int32_t kFirstNurseryCode = 101;
 constexpr int32_t kLastNurseryCode = 108;
-constexpr int32_t kNurseryCompartments = 8;
 
 void openSpiderdexEntry(int32_t spiderNo, int32_t spiderColor)
 {
@@ -57,16 +56,6 @@ int32_t freeNurseryCode(size_t index)
     return code;
 }
 
-MatchesBoxData openCompartment(int32_t designNo, const char* name)
-{
-    MatchesBoxData compartment;
-    compartment.no = designNo;
-    compartment.name = name;
-    compartment.cutintime = 0;
-    compartment.isOpen = true;
-    return compartment;
-}
-
 }  // namespace
 
 void CommanBridge::setSpiderDexData()
@@ -94,8 +83,8 @@ void CommanBridge::setSpiderData()
 void CommanBridge::setMatchesboxData()
 {
     if (matchesBoxData_var.empty()) {
-        matchesBoxData_var.emplace_back(kNurseryCompartments, openCompartment(0, "Forest"));
-        matchesBoxData_var.push_back({openCompartment(1, "Bamboo")});
+        matchesBoxData_var.push_back(SavedCollections::emptyMatchbox(0));
+        matchesBoxData_var.push_back(SavedCollections::emptyMatchbox(1));
     }
     updateMatchesboxData();
 }

@@ -3,6 +3,7 @@
 #include <picojson.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cinttypes>
@@ -13,12 +14,17 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
 namespace {
 
 constexpr int32_t kColoursPerSpecies = 10;
+constexpr int32_t kNurseryCompartments = 8;
+// Far more matchboxes or compartments than play can make: a larger number is damage.
+constexpr size_t kMostPlaces = 99;
+constexpr size_t kMostNumberDigits = 6;
 constexpr rapidjson::SizeType kSpeciesScalarMembers = 6;
 
 using JsonValue = rapidjson::Value;
@@ -257,23 +263,83 @@ void logLeftOut(const std::string& member, const std::string& problem)
     engine::log("Saved data: %s left out (%s)", member.c_str(), problem.c_str());
 }
 
-// Builds one record per numbered member 1..count; a damaged member is logged and left out.
+// The number n of a member named nameOf(n), or 0 when the name is not one of those.
+size_t numberOfMember(const std::string& name, const std::function<std::string(size_t)>& nameOf)
+{
+    const size_t digits = name.find_last_not_of("0123456789") + 1;
+    if (digits == name.size() || name.size() - digits > kMostNumberDigits)
+        return 0;
+    const size_t number = std::strtoul(name.c_str() + digits, nullptr, 10);
+    return number > 0 && nameOf(number) == name ? number : 0;
+}
+
+// The numbered members in ascending number, whatever the gaps; other members are logged.
+std::vector<std::pair<size_t, const JsonValue*>> numberedMembers(
+    const JsonValue& parent, const std::function<std::string(size_t)>& nameOf)
+{
+    std::vector<std::pair<size_t, const JsonValue*>> members;
+    for (auto member = parent.MemberBegin(); member != parent.MemberEnd(); ++member) {
+        const std::string name(member->name.GetString(), member->name.GetStringLength());
+        if (const size_t number = numberOfMember(name, nameOf))
+            members.emplace_back(number, &member->value);
+        else
+            logLeftOut(name, "not a numbered member");
+    }
+    std::sort(members.begin(), members.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    return members;
+}
+
+template <typename Record, typename Build>
+std::optional<Record> readMember(const JsonValue* value, const std::string& name, Build build)
+{
+    std::string problem;
+    ElementReader reader(value, problem);
+    Record record = build(reader);
+    if (!reader.ok()) {
+        logLeftOut(name, problem);
+        return std::nullopt;
+    }
+    return record;
+}
+
+// One record per numbered member in number order; the next save numbers them again from 1.
+// A damaged member is logged and left out.
 template <typename Record>
-std::vector<Record> readNumbered(const JsonValue& parent, size_t count,
-                                 const std::function<std::string(size_t)>& nameOf,
-                                 const std::function<Record(ElementReader&)>& build)
+std::vector<Record> readNumbered(const JsonValue& parent, const std::function<std::string(size_t)>& nameOf,
+                                 Record (*build)(ElementReader&))
 {
     std::vector<Record> records;
-    for (size_t position = 1; position <= count; ++position) {
-        const std::string name = nameOf(position);
-        std::string problem;
-        ElementReader reader(memberNamed(parent, name), problem);
-        Record record = build(reader);
-        if (!reader.ok()) {
-            logLeftOut(name, problem);
+    for (const auto& [number, value] : numberedMembers(parent, nameOf)) {
+        if (auto record = readMember<Record>(value, nameOf(number), build))
+            records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+// Member n stays record n - 1 (index), because positions are codes: a damaged or missing member
+// up to the last one becomes emptyAt(index), and members past the last place are left out.
+template <typename Record>
+std::vector<Record> readPlaced(const JsonValue& parent, const std::function<std::string(size_t)>& nameOf,
+                               const std::function<Record(ElementReader&, size_t index)>& build,
+                               const std::function<Record(size_t index)>& emptyAt)
+{
+    std::vector<Record> records;
+    for (const auto& [number, value] : numberedMembers(parent, nameOf)) {
+        if (number > kMostPlaces) {
+            logLeftOut(nameOf(number), "past the last place");
             continue;
         }
-        records.push_back(std::move(record));
+        for (size_t missing = records.size() + 1; missing < number; ++missing) {
+            logLeftOut(nameOf(missing), "missing, an empty one used");
+            records.push_back(emptyAt(missing - 1));
+        }
+        const size_t index = number - 1;
+        auto record = readMember<Record>(value, nameOf(number),
+                                         [&](ElementReader& reader) { return build(reader, index); });
+        if (!record)
+            engine::log("Saved data: %s replaced by an empty one", nameOf(number).c_str());
+        records.push_back(record ? std::move(*record) : emptyAt(index));
     }
     return records;
 }
@@ -351,8 +417,7 @@ MatchesBoxData readCompartment(ElementReader& reader)
     compartment.isOpen = reader.flag("isOpen");
     const JsonValue* items = reader.child("matchBoxData").object();
     if (reader.ok())
-        compartment.matchBoxData = readNumbered<MatchesBoxItemData>(
-            *items, memberCount(items), prefix("MatchesboxData_item_%d"), readPlacedItem);
+        compartment.matchBoxData = readNumbered(*items, prefix("MatchesboxData_item_%d"), readPlacedItem);
     return compartment;
 }
 
@@ -541,7 +606,7 @@ std::optional<std::vector<SpiderData>> SavedCollections::readSpiders(const std::
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered<SpiderData>(*root, root->MemberCount(), prefix("Spider_%d"), readSpider);
+    return readNumbered(*root, prefix("Spider_%d"), readSpider);
 }
 
 std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std::string& text)
@@ -549,7 +614,7 @@ std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std:
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered<MailBoxData>(*root, root->MemberCount(), prefix("Mailbox_%d"), readDelivery);
+    return readNumbered(*root, prefix("Mailbox_%d"), readDelivery);
 }
 
 std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMatchboxes(const std::string& text)
@@ -557,20 +622,17 @@ std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMa
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    size_t matchboxPosition = 0;
-    auto readMatchbox = [&matchboxPosition](ElementReader& reader) {
-        ++matchboxPosition;
-        std::vector<MatchesBoxData> compartments;
+    auto readMatchbox = [](ElementReader& reader, size_t matchbox) {
         if (!reader.ok())
-            return compartments;
-        auto compartmentName = [matchboxPosition](size_t j) {
-            return printed("Matchesbox_%d_%d", static_cast<int>(matchboxPosition), static_cast<int>(j));
+            return std::vector<MatchesBoxData>{};
+        auto compartmentName = [matchbox](size_t j) {
+            return printed("Matchesbox_%d_%d", static_cast<int>(matchbox + 1), static_cast<int>(j));
         };
-        const JsonValue& matchbox = *reader.object();
-        return readNumbered<MatchesBoxData>(matchbox, matchbox.MemberCount(), compartmentName, readCompartment);
+        return readPlaced<MatchesBoxData>(*reader.object(), compartmentName,
+                                          [](ElementReader& compartment, size_t) { return readCompartment(compartment); },
+                                          [matchbox](size_t) { return emptyCompartment(matchbox); });
     };
-    return readNumbered<std::vector<MatchesBoxData>>(*root, root->MemberCount(), prefix("Matchesbox_%d"),
-                                                     readMatchbox);
+    return readPlaced<std::vector<MatchesBoxData>>(*root, prefix("Matchesbox_%d"), readMatchbox, &emptyMatchbox);
 }
 
 std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(const std::string& text)
@@ -602,7 +664,7 @@ std::optional<std::vector<FriendsData>> SavedCollections::readFriends(const std:
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered<FriendsData>(*root, root->MemberCount(), prefix("Friend_%d"), readFriend);
+    return readNumbered(*root, prefix("Friend_%d"), readFriend);
 }
 
 std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(const std::string& text)
@@ -610,7 +672,22 @@ std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered<AchievementsData>(*root, root->MemberCount(), prefix("Achievement_%d"), readAchievement);
+    return readNumbered(*root, prefix("Achievement_%d"), readAchievement);
+}
+
+MatchesBoxData SavedCollections::emptyCompartment(size_t matchbox)
+{
+    MatchesBoxData compartment;
+    compartment.no = matchbox == 0 ? 0 : 1;
+    compartment.name = matchbox == 0 ? "Forest" : "Bamboo";
+    compartment.cutintime = 0;
+    compartment.isOpen = true;
+    return compartment;
+}
+
+std::vector<MatchesBoxData> SavedCollections::emptyMatchbox(size_t matchbox)
+{
+    return std::vector<MatchesBoxData>(matchbox == 0 ? kNurseryCompartments : 1, emptyCompartment(matchbox));
 }
 
 SpiderdexData SavedCollections::closedSpecies(int32_t speciesNo)

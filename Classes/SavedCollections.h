@@ -1,8 +1,9 @@
 #pragma once
 // The JSON texts of the six saved collections, both ways. Pure: no store, no globals written.
 // Writers give compact text with every scalar as a string. Readers give nullopt when the text
-// is not a JSON object; records whose numbers are merely out of range are kept (the screens'
-// checked lookups skip them), and an element that cannot be read is logged and left out.
+// is not a JSON object; they read every numbered member whatever the gaps, keep records whose
+// numbers are merely out of range, and log and leave out a damaged element. Matchboxes and
+// compartments keep their places (positions are codes): a damaged one becomes an empty one.
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     };
     // Species missing from the text, or too damaged to use, are built closed from the templates.
     static std::optional<SpiderdexRead> readSpiderdex(const std::string& text);
+
+    // An open, empty compartment of matchbox index `matchbox` (0 is the nursery), and a whole
+    // empty matchbox of that index: eight compartments for the nursery, one for the others.
+    static MatchesBoxData emptyCompartment(size_t matchbox);
+    static std::vector<MatchesBoxData> emptyMatchbox(size_t matchbox);
 
     // A species with all its colour entries closed, from spiderInitiallyData_var.
     static SpiderdexData closedSpecies(int32_t speciesNo);

@@ -266,11 +266,13 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
         {"SpiderData", spiderWith(R"("spiderColor":"1")", R"("spiderColor":"11")"), 2},
         {"SpiderData", spiderWith(R"("spiderNo":"1")", R"("spiderNo":"13")"), 2},
         {"SpiderData", spiderWith(R"("matchboxPosition":"102")", R"("matchboxPosition":"109")"), 2},
+        {"SpiderData", R"({"Spider_1":)" + goodSpider + R"(,"Spider_3":)" + goodSpider + "}", 2},
+        {"SpiderData", R"({"Spider_02":)" + goodSpider + R"(,"Spider_x":)" + goodSpider + "}", 0},
         {"SpiderData", spiderWith(R"("spiderData":{)", R"("spiderData":"x","y":{)"), 1},
         {"SpiderData", spiderWith(R"("strength":"0")", R"("strength":"99999999999999999999")"), 2},
         {"MailboxData", R"({"Mailbox_1":{"itemType":"2"}})", 0},
         {"MailboxData", R"({"Mailbox_1":[]})", 0},
-        {"MatchesboxData", R"({"Matchesbox_1":"x","Matchesbox_2":{}})", 1},
+        {"MatchesboxData", R"({"Matchesbox_1":"x","Matchesbox_2":{}})", 2},
         {"MailboxData", R"({"Mailbox_1":{"itemType":"9","processPercentage":"0","instantDeliveryPotion":"0",)"
                         R"("deliverytime":"0","deliverytime_init":"0","spiderData":{"spiderNo":"0","spiderColor":"0",)"
                         R"("spiderType":"0","name":"","rarity":"0","maxValue":"0","value":"0"},)"
@@ -295,6 +297,9 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
         const std::vector<size_t> sizes = {spiderData_var.size(),    mailBoxData_var.size(),
                                            matchesBoxData_var.size(), spiderdexData_var.size(),
                                            friendsData_var.size(),    achievementsData_var.size()};
+        if (damaged.text == "[]") {
+            EXPECT_TRUE(engine::Log::contains(std::string("Saved data: ") + damaged.key + " left out"));
+        }
         for (size_t i = 0; i < before.size(); ++i) {
             if (std::string(kCollectionKeys[i]) == damaged.key)
                 EXPECT_EQ(sizes[i], damaged.expectedSize);
@@ -302,6 +307,49 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
                 EXPECT_EQ(after[i], before[i]) << kCollectionKeys[i];
         }
     }
+}
+
+// Positions are codes: a damaged matchbox or compartment must not move the ones after it.
+TEST_F(SavedCollectionsTest, DamagedMatchboxesKeepEveryPlace)
+{
+    MatchesBoxData forest{0, "Forest", 0, true, {}};
+    MatchesBoxData flowers{1, "Bamboo", 0, true, {{7, 300.0f, 400.0f, 2}}};
+    std::vector<std::vector<MatchesBoxData>> matchboxes(4);
+    matchboxes[0] = std::vector<MatchesBoxData>(8, forest);
+    matchboxes[0][5] = flowers;
+    matchboxes[1] = {flowers};
+    matchboxes[2] = {flowers};
+    matchboxes[3] = {flowers};
+    std::string text = SavedCollections::writeMatchboxes(matchboxes);
+    auto damage = [&text](const std::string& member, const std::string& replacement) {
+        const size_t start = text.find("\"" + member + "\":{");
+        ASSERT_NE(start, std::string::npos) << member;
+        size_t end = start + member.size() + 4;  // past the opening brace
+        for (int depth = 1; depth > 0; ++end)
+            depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
+        text.replace(start, end - start, replacement);
+    };
+    damage("Matchesbox_1_2", R"("Matchesbox_1_2":{"no":"0"})");
+    damage("Matchesbox_2", R"("Matchesbox_2":"x")");
+    damage("Matchesbox_3", R"("Matchesbox_9":{})");  // a gap before a far place
+    CommanBridge::getInstance()->setStringForKey("MatchesboxData", text);
+
+    CommanBridge::getInstance()->getMatchesboxData();
+
+    ASSERT_EQ(matchesBoxData_var.size(), 9u);
+    ASSERT_EQ(matchesBoxData_var[0].size(), 8u);
+    EXPECT_EQ(matchesBoxData_var[0][1].name, "Forest");
+    EXPECT_TRUE(matchesBoxData_var[0][1].matchBoxData.empty());
+    ASSERT_EQ(matchesBoxData_var[0][5].matchBoxData.size(), 1u);
+    EXPECT_EQ(matchesBoxData_var[0][5].matchBoxData[0].itemNo, 7);
+    ASSERT_EQ(matchesBoxData_var[1].size(), 1u);
+    EXPECT_TRUE(matchesBoxData_var[1][0].matchBoxData.empty());
+    EXPECT_EQ(matchesBoxData_var[2].size(), 1u);
+    ASSERT_EQ(matchesBoxData_var[3].size(), 1u);
+    EXPECT_EQ(matchesBoxData_var[3][0].matchBoxData[0].itemNo, 7);
+    EXPECT_TRUE(matchesBoxData_var[8].empty());
+    EXPECT_TRUE(engine::Log::contains("Saved data: Matchesbox_2 replaced by an empty one"));
+    EXPECT_TRUE(engine::Log::contains("Saved data: Matchesbox_3 left out (missing, an empty one used)"));
 }
 
 TEST_F(SavedCollectionsTest, DamagedSpiderdexKeepsItsShape)
