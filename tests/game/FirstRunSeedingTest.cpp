@@ -6,17 +6,37 @@
 #include "SplashScreen.h"
 #include "GameData.h"
 #include "SavedCollections.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Random.h"
-#include "support/GameTest.h"
+#include "platform/engine/TestDriver.h"
+#include "support/GameBoot.h"
 
 namespace {
 
-class FirstRunSeedingTest : public GameTest {
+class FirstRunSeedingTest : public GameBootTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        GameBootTest::SetUp();
         SplashScreen::setSpiderInitiallyData();
+        engine::HttpClient::get().setBackend(std::make_shared<engine::ScriptedHttp>());
+    }
+
+    // A later launch: a new process on the store as it stands, up to the loading of the collections.
+    void relaunchAndLoad()
+    {
+        CommanBridge::getInstance()->updatePlistData();
+        restartProcess();
+        engine::HttpClient::get().setBackend(std::make_shared<engine::ScriptedHttp>());
+        launch();
+        engine::test::advance(0.25);
+    }
+
+    void firstLaunchAndLoad()
+    {
+        launch();
+        ASSERT_TRUE(engine::test::runUntil([] { return spiderData_var.size() == 3; }));
     }
 
     static void seedFirstLaunch()
@@ -139,12 +159,47 @@ TEST_F(FirstRunSeedingTest, DiscoveryOpensOwnedCommonSpidersOnly)
 
 TEST_F(FirstRunSeedingTest, APlayerWithoutSpidersGetsNoNewStarters)
 {
-    seedFirstLaunch();
-    spiderData_var.clear();
-    CommanBridge::getInstance()->updateSpiderData();
-    EXPECT_EQ(stored("SpiderData"), "{}");
-    CommanBridge::getInstance()->getSpiderData();
+    firstLaunchAndLoad();
+    spiderData_var.clear();  // every spider sold
+
+    relaunchAndLoad();
+
     EXPECT_TRUE(spiderData_var.empty());
+    EXPECT_EQ(stored("SpiderData"), "{}");
+    EXPECT_EQ(matchesBoxData_var.size(), 2u);
+    EXPECT_EQ(spiderdexData_var.size(), 12u);
+}
+
+// A later launch whose store lost one collection text (length 0) builds that one afresh and reads
+// the other two as the player left them.
+TEST_F(FirstRunSeedingTest, ALaterLaunchSeedsOnlyTheEmptyCollection)
+{
+    for (const char* emptied : {"SpiderData", "MatchesboxData", "SpiderDexData"}) {
+        SCOPED_TRACE(emptied);
+        firstLaunchAndLoad();
+        // The player's own state: a spider sold, a second matchbox bought, a legendary discovered.
+        spiderData_var.pop_back();
+        matchesBoxData_var.push_back({MatchesBoxData{2, "Bamboo", 0, true, {}}});
+        spiderdexData_var[4].spiders[4].isOpen = true;
+        CommanBridge::getInstance()->updatePlistData();
+        engine::KeyValueStore::get().setString(emptied, "");
+        engine::KeyValueStore::get().flush();
+
+        restartProcess();
+        engine::HttpClient::get().setBackend(std::make_shared<engine::ScriptedHttp>());
+        launch();
+        engine::test::advance(0.25);
+
+        const std::string key = emptied;
+        EXPECT_EQ(spiderData_var.size(), key == "SpiderData" ? 3u : 2u);
+        EXPECT_EQ(matchesBoxData_var.size(), key == "MatchesboxData" ? 2u : 3u);
+        ASSERT_EQ(spiderdexData_var.size(), 12u);
+        EXPECT_EQ(spiderdexData_var[4].spiders[4].isOpen, key != "SpiderDexData");
+        EXPECT_FALSE(stored(emptied).empty());
+
+        restartProcess();
+        engine::KeyValueStore::reset();
+    }
 }
 
 }  // namespace

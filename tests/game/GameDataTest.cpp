@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "GameData.h"
 #include "support/GameTest.h"
@@ -9,22 +12,41 @@ namespace {
 
 using GameDataTest = GameTest;
 
-TEST_F(GameDataTest, StartStateBeforeStartUp)
+// The globals as a new process finds them, before anything resets or fills them: the check runs
+// in a fresh run of this test program, without the game fixture.
+TEST(GameDataStartTest, StartStateBeforeStartUp)
 {
-    EXPECT_EQ(my_info.level_no, 0);
-    EXPECT_EQ(my_info.coin, 0);
-    EXPECT_TRUE(my_info.name.empty());
-    EXPECT_TRUE(spiderData_var.empty());
-    EXPECT_TRUE(spiderInitiallyData_var.empty());
-    EXPECT_EQ(currentAddSpider, -1);
-    EXPECT_EQ(currentAddHabitatItem, -1);
-    EXPECT_EQ(scenetype, 1);
-    EXPECT_EQ(TotalNoPlayer, 2);
-    EXPECT_EQ(node_menu.get(), nullptr);
-    EXPECT_EQ(node_fight.get(), nullptr);
-    EXPECT_EQ(spiderGrowthAfterHatching, 30);
-    EXPECT_EQ(mailBoxMaxItemSize, 8);
-    EXPECT_EQ(TotalTypeOfSpider, 12);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto startState = [] {
+        const std::pair<const char*, bool> checks[] = {
+            {"my_info numbers 0", my_info.level_no == 0 && my_info.points == 0 && my_info.coin == 0 &&
+                                      my_info.gems == 0 && my_info.potions == 0 && my_info.rank == 0 &&
+                                      my_info.country == 0},
+            {"my_info texts empty", my_info.name.empty() && my_info.photo.empty() && my_info.unique_id.empty() &&
+                                        my_info.online_id.empty()},
+            {"collections empty", spiderData_var.empty() && matchesBoxData_var.empty() && mailBoxData_var.empty() &&
+                                      spiderdexData_var.empty() && friendsData_var.empty() &&
+                                      achievementsData_var.empty() && gift_values_var.empty() &&
+                                      spiderInitiallyData_var.empty() && habitatShopData_var.empty() &&
+                                      spiderMartData_var.empty()},
+            {"hand-over numbers", currentSelectedSpider == 0 && currentSelectedHabitatItem.empty() &&
+                                      currentAddSpider == -1 && currentAddHabitatItem == -1 &&
+                                      specificPopupNo == 0 && scenetype == 1},
+            {"hand-over flags false", !isMoveCurrentSpider && !isMoveCurrentHabitatItem && !isAddSpider &&
+                                          !isAddHabitatItem && !isGiftCurrentSpider && !isGiftCurrentHabitatItem &&
+                                          !isDailyGift},
+            {"pointers null", node_menu.get() == nullptr && node_fight.get() == nullptr},
+            {"fixed numbers", spiderGrowthAfterHatching == 30 && mailBoxMaxItemSize == 8 && TotalTypeOfSpider == 12},
+        };
+        int wrong = 0;
+        for (const auto& [what, holds] : checks) {
+            if (holds) continue;
+            std::fprintf(stderr, "not as at start: %s\n", what);
+            ++wrong;
+        }
+        std::exit(wrong == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(startState(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameDataTest, ResetRestoresEveryChangedGlobal)

@@ -83,6 +83,45 @@ TEST_F(ProfileTest, SaveWritesEveryFieldUnderItsOwnName)
     EXPECT_EQ(engine::KeyValueStore::get().flushed().size(), 15u);
 }
 
+// Each profile value under the key an older install or the server copy also uses.
+TEST_F(ProfileTest, EachFieldHasItsOwnKeyInTheStore)
+{
+    const std::pair<const char*, int> numbers[] = {
+        {"level_no", 3},  {"points", 3000},      {"rank", 17},
+        {"coin", 600},    {"gems", 40},          {"potions", 9},
+        {"total_fights", 12}, {"win_fights", 7}, {"total_spider_species", 120},
+        {"owned_spider_species", 14}, {"country", 101}};
+    const std::pair<const char*, const char*> texts[] = {
+        {"name", "Ann"}, {"photo", "cGhvdG8="}, {"unique_id", "abcd1234"}, {"online_id", "ann@example.org"}};
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+
+    my_info = {3, 3000, "Ann", "cGhvdG8=", "abcd1234", "ann@example.org", 17, 600, 40, 9, 12, 7, 120, 14, 101};
+    GameApplication::updateUserData();
+    for (const auto& [key, value] : numbers) EXPECT_EQ(store.getInt(key, -1), value) << key;
+    for (const auto& [key, value] : texts) EXPECT_EQ(store.getString(key, "?"), value) << key;
+
+    engine::KeyValueStore::reset();
+    for (const auto& [key, value] : numbers) engine::KeyValueStore::get().setInt(key, value + 1);
+    for (const auto& [key, value] : texts) engine::KeyValueStore::get().setString(key, std::string(value) + "!");
+    GameApplication::getUserData();
+    const PlayerData expected{4, 3001, "Ann!", "cGhvdG8=!", "abcd1234!", "ann@example.org!", 18, 601, 41, 10, 13, 8, 121, 15, 102};
+    EXPECT_EQ(my_info.level_no, expected.level_no);
+    EXPECT_EQ(my_info.points, expected.points);
+    EXPECT_EQ(my_info.name, expected.name);
+    EXPECT_EQ(my_info.photo, expected.photo);
+    EXPECT_EQ(my_info.unique_id, expected.unique_id);
+    EXPECT_EQ(my_info.online_id, expected.online_id);
+    EXPECT_EQ(my_info.rank, expected.rank);
+    EXPECT_EQ(my_info.coin, expected.coin);
+    EXPECT_EQ(my_info.gems, expected.gems);
+    EXPECT_EQ(my_info.potions, expected.potions);
+    EXPECT_EQ(my_info.total_fights, expected.total_fights);
+    EXPECT_EQ(my_info.win_fights, expected.win_fights);
+    EXPECT_EQ(my_info.total_spider_species, expected.total_spider_species);
+    EXPECT_EQ(my_info.owned_spider_species, expected.owned_spider_species);
+    EXPECT_EQ(my_info.country, expected.country);
+}
+
 TEST_F(ProfileTest, StartUpRaisesLevelZeroAndFillsTheTables)
 {
     engine::KeyValueStore::get().setInt("points", 10);

@@ -29,11 +29,12 @@ int runCommand(const std::string& extraArgs, std::string& out)
 TEST(RunCommandTest, StartUpChainReachesTheHomeScreenAgainstTheLocalGameServer)
 {
     TempDir device;
-    const std::string store = "--store '" + device.file("spider.db") + "'";
+    // --fast: the frames follow each other without waiting, so the run takes no real 5 s.
+    const std::string args = "--fast --store '" + device.file("spider.db") + "'";
     for (const char* launch : {"first launch", "second launch"}) {
         SCOPED_TRACE(launch);
         std::string out;
-        ASSERT_EQ(runCommand(store, out), 0) << out;
+        ASSERT_EQ(runCommand(args, out), 0) << out;
         EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;  // the shipped resources are found
         size_t at = 0;
         for (const char* line : {"run: local game server at http://127.0.0.1:", "start hook: creating the application",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 
 #include "GameCatalogues.h"
 #include "GameData.h"
@@ -32,24 +33,55 @@ TEST_F(ShopCataloguesTest, HabitatRowsAreIndexedByItemNumber)
     }
 }
 
-TEST_F(ShopCataloguesTest, HabitatBoundaryRows)
+TEST_F(ShopCataloguesTest, HabitatRowsByValue)
 {
     struct Expected {
-        int itemNo;
         const char* name;
         int type, strength, minutes, price, level, cutintime;
     };
     const Expected rows[] = {
-        {1, "Anthurium", 2, 3, 28, 120, 1, 0},       {9, "Plumeria Frangipani", 2, 13, 277, 585, 3, 0},
-        {10, "White Lily", 2, 13, 276, 615, 4, 0},   {11, "Aloe Vera", 3, 14, 372, 758, 4, 0},
-        {24, "Sapphire", 4, 22, 6480, 9999, 10, 0},  {25, "Tiger's Eye", 4, 23, 6000, 10999, 10, 0},
-        {26, "Bamboo", 5, 4, 0, 50, 1, 0},           {27, "Grizzly", 5, 4, 35, 100, 1, 2},
-        {28, "Morning Hero", 5, 4, 58, 200, 2, 4},   {29, "Flash", 5, 4, 85, 20, 3, 5},
-        {36, "Titanium", 5, 4, 501, 60, 10, 18},
+        {"Anthurium", 2, 3, 28, 120, 1, 0},
+        {"Bird Of Paradise", 2, 4, 35, 140, 1, 0},
+        {"Blue Rose", 2, 5, 45, 180, 1, 0},
+        {"Dark Plum Vanda", 2, 6, 55, 210, 2, 0},
+        {"Hibiscus", 2, 7, 77, 250, 2, 0},
+        {"Oriental Lily", 2, 8, 120, 310, 2, 0},
+        {"Paphiopedilum Maudiae", 2, 10, 172, 380, 3, 0},
+        {"Paphiopedilum Venustum", 2, 12, 215, 460, 3, 0},
+        {"Plumeria Frangipani", 2, 13, 277, 585, 3, 0},
+        {"White Lily", 2, 13, 276, 615, 4, 0},
+        {"Aloe Vera", 3, 14, 372, 758, 4, 0},
+        {"Dudleya", 3, 14, 407, 805, 4, 0},
+        {"Farn", 3, 15, 511, 980, 5, 0},
+        {"Grape Leaf", 3, 15, 555, 1050, 5, 0},
+        {"Jade Plant", 3, 16, 716, 1150, 5, 0},
+        {"Maidenhair Fern", 3, 17, 827, 1408, 6, 0},
+        {"Monstera Leaf", 3, 18, 932, 1735, 6, 0},
+        {"Roseum", 3, 18, 1035, 1977, 7, 0},
+        {"Staghorn Fern", 3, 19, 1277, 2215, 7, 0},
+        {"Taro Leaf", 3, 19, 1740, 3155, 8, 0},
+        {"Jade", 4, 20, 3480, 5542, 8, 0},
+        {"Jasper", 4, 20, 4260, 6588, 9, 0},
+        {"Opal", 4, 21, 4800, 8055, 9, 0},
+        {"Sapphire", 4, 22, 6480, 9999, 10, 0},
+        {"Tiger's Eye", 4, 23, 6000, 10999, 10, 0},
+        {"Bamboo", 5, 4, 0, 50, 1, 0},
+        {"Grizzly", 5, 4, 35, 100, 1, 2},
+        {"Morning Hero", 5, 4, 58, 200, 2, 4},
+        {"Flash", 5, 4, 85, 20, 3, 5},
+        {"Snip", 5, 4, 152, 25, 4, 7},
+        {"Rocketo", 5, 4, 235, 30, 5, 9},
+        {"Jumper", 5, 4, 252, 35, 6, 10},
+        {"Velentino", 5, 4, 356, 40, 7, 12},
+        {"Omen", 5, 4, 381, 45, 8, 14},
+        {"Super Strong", 5, 4, 464, 50, 9, 16},
+        {"Titanium", 5, 4, 501, 60, 10, 18},
     };
-    for (const Expected& e : rows) {
+    ASSERT_EQ(habitatShopData_var.size(), std::size(rows));
+    for (size_t n = 0; n < std::size(rows); ++n) {
+        const Expected& e = rows[n];
         SCOPED_TRACE(e.name);
-        const HabitatShopData& item = habitatShopData_var.at(e.itemNo - 1);
+        const HabitatShopData& item = habitatShopData_var[n];
         EXPECT_EQ(item.name, e.name);
         EXPECT_EQ(item.habitatType, e.type);
         EXPECT_EQ(item.strength, e.strength);
@@ -62,27 +94,36 @@ TEST_F(ShopCataloguesTest, HabitatBoundaryRows)
 
 TEST_F(ShopCataloguesTest, MartOfferNCarriesLegendaryN)
 {
+    struct Offer {
+        const char* name;
+        int rarity, value, minutes, price;
+    };
+    const Offer offers[] = {
+        {"Cosmophasis Micans", 2, 20, 75, 20},       {"Maratus Spicatus", 3, 30, 70, 30},
+        {"Maratus Octopus", 4, 35, 130, 35},         {"Maratus Nigromaculutus", 5, 40, 143, 40},
+        {"Maratus Neptunus", 6, 43, 215, 43},        {"Jotus Remus", 7, 45, 288, 45},
+        {"Spinidae Ferugalla", 8, 47, 295, 47},      {"Maratus Mendoli", 9, 49, 315, 49},
+        {"Maratus Differens", 10, 51, 370, 51},      {"Thiania Bhamoensis", 11, 53, 380, 53},
+        {"Cosmophasis Selquenti", 12, 55, 440, 55},  {"Regus Corvantis", 13, 57, 515, 57},
+    };
     ASSERT_EQ(spiderMartData_var.size(), 12u);
-    const int minutes[] = {75, 70, 130, 143, 215, 288, 295, 315, 370, 380, 440, 515};
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);
+        const Offer& e = offers[n - 1];
         const SpiderMartData& offer = spiderMartData_var[n - 1];
-        const SpiderInitiallyData& legendary = spiderInitiallyData_var[0][n];
         EXPECT_EQ(GameCatalogues::findMartOffer(n), &offer);
         EXPECT_EQ(offer.spiderData.spiderNo, n);
         EXPECT_EQ(offer.spiderData.spiderColor, 0);
         EXPECT_EQ(offer.spiderData.spiderType, 3);
-        EXPECT_EQ(offer.spiderData.name, legendary.name);
-        EXPECT_EQ(offer.spiderData.rarity, n + 1);
-        EXPECT_EQ(offer.spiderData.value, legendary.maxValue);
-        EXPECT_EQ(offer.spiderData.maxValue, legendary.maxValue);
-        EXPECT_EQ(offer.price, legendary.maxValue);
+        EXPECT_EQ(offer.spiderData.name, e.name);
+        EXPECT_EQ(offer.spiderData.rarity, e.rarity);
+        EXPECT_EQ(offer.spiderData.value, e.value);
+        EXPECT_EQ(offer.spiderData.maxValue, e.value);
+        EXPECT_EQ(offer.price, e.price);
         EXPECT_EQ(offer.unlockLevel, n);
-        EXPECT_EQ(offer.deliveryMinutes, minutes[n - 1]);
+        EXPECT_EQ(offer.deliveryMinutes, e.minutes);
         EXPECT_FALSE(offer.spareFlag);
     }
-    EXPECT_EQ(spiderMartData_var[0].spiderData.name, "Cosmophasis Micans");
-    EXPECT_EQ(spiderMartData_var[11].price, 57);
 }
 
 TEST_F(ShopCataloguesTest, NumbersOutsideTheCataloguesAreNotFound)

@@ -103,27 +103,34 @@ TEST_F(SpiderTemplatesTest, EverySpeciesRowFollowsTheFormula)
 
 TEST_F(SpiderTemplatesTest, LegendaryRowsAsListed)
 {
-    const SpiderInitiallyData& first = row(0, 1);
-    EXPECT_EQ(first.name, "Cosmophasis Micans");
-    EXPECT_EQ(first.totalStrength, 53);
-    EXPECT_EQ(first.maxValue, 20);
-    const SpiderInitiallyData& seventh = row(0, 7);
-    EXPECT_EQ(seventh.name, "Spinidae Ferugalla");
-    EXPECT_EQ(seventh.hatchPotionCost, 4);
-    EXPECT_EQ(seventh.adultPotionCost, 3);
-    const SpiderInitiallyData& last = row(0, 12);
-    EXPECT_EQ(last.name, "Regus Corvantis");
-    EXPECT_EQ(last.totalStrength, 159);
-    EXPECT_EQ(last.growthMinutes, 635);
-    EXPECT_EQ(last.maxValue, 57);
+    struct Legendary {
+        const char* name;
+        int strength, regen, growth, hatchCost, adultCost, maxValue;
+    };
+    const Legendary rows[] = {
+        {"Cosmophasis Micans", 53, 3, 35, 1, 1, 20},       {"Maratus Spicatus", 65, 5, 70, 1, 1, 30},
+        {"Maratus Octopus", 74, 7, 140, 2, 2, 35},         {"Maratus Nigromaculutus", 86, 10, 200, 2, 2, 40},
+        {"Maratus Neptunus", 97, 15, 275, 3, 3, 43},       {"Jotus Remus", 103, 20, 348, 3, 3, 45},
+        {"Spinidae Ferugalla", 118, 25, 415, 4, 3, 47},    {"Maratus Mendoli", 125, 30, 435, 5, 4, 49},
+        {"Maratus Differens", 139, 35, 490, 5, 4, 51},     {"Thiania Bhamoensis", 144, 40, 500, 6, 4, 53},
+        {"Cosmophasis Selquenti", 157, 45, 560, 6, 5, 55}, {"Regus Corvantis", 159, 50, 635, 7, 5, 57},
+    };
     for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        const Legendary& e = rows[n - 1];
         const SpiderInitiallyData& r = row(0, n);
+        EXPECT_EQ(r.name, e.name);
+        EXPECT_EQ(r.totalStrength, e.strength);
+        EXPECT_EQ(r.strengthRegenMinutes, e.regen);
+        EXPECT_EQ(r.growthMinutes, e.growth);
+        EXPECT_EQ(r.hatchPotionCost, e.hatchCost);
+        EXPECT_EQ(r.adultPotionCost, e.adultCost);
+        EXPECT_EQ(r.maxValue, e.maxValue);
         EXPECT_EQ(r.spiderNo, n);
         EXPECT_EQ(r.spiderColor, 0);
         EXPECT_EQ(r.spiderType, 3);
         EXPECT_EQ(r.growth, 100);
         EXPECT_EQ(r.beesToGrow, 0);
-        EXPECT_EQ(r.strengthRegenMinutes, row(n, 1).strengthRegenMinutes);
     }
 }
 

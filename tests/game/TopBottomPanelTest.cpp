@@ -1,9 +1,8 @@
-#include <functional>
-#include <utility>
-
+#include "EatingScene.h"
 #include "GameData.h"
+#include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
-#include "ScreenRoutes.h"
+#include "SplashScreen.h"
 #include "ScreenHelpers.h"
 #include "platform/engine/Log.h"
 #include "support/ScreenTest.h"
@@ -105,24 +104,26 @@ TEST_F(TopBottomPanelTest, DisabledButtonsIgnoreTapsUntilEnabled)
     EXPECT_NE(runningLayer<MenuScene>(), nullptr);
 }
 
-// The move modes lead back to the care screen and the habitat item screen; while one of them
-// is not built yet its route gives no scene and the panel stays where it is.
+// Moving a spider leads back to that spider's care screen; moving a habitat item back to the item's screen.
 TEST_F(TopBottomPanelTest, MoveModesLeadBackThroughTheScreenRoutes)
 {
-    currentSelectedSpider = 1;
-    const std::pair<int, std::function<engine::Scene*()>> cases[] = {
-        {3, [] { return ScreenRoutes::careScreen(1); }},
-        {6, [] { return ScreenRoutes::habitatItemScreen(); }},
-    };
-    for (const auto& [mode, route] : cases) {
-        SCOPED_TRACE(mode);
-        const bool routeExists = route() != nullptr;
-        TopBottomPanel* panel = runHostWithPanel(mode);
-        engine::WeakRef<engine::Node> hostScene = runningScene();
-        tapAndStep(panel->getCloseItem());
-        step();
-        EXPECT_EQ(hostScene.get() == nullptr, routeExists);
-    }
+    SplashScreen::Load_Habitat_shop_Data();
+    spiderData_var.resize(3);
+    matchesBoxData_var.assign(1, std::vector<MatchesBoxData>(8));
+    matchesBoxData_var[0][2].matchBoxData = {{2, 635, 525, 2}};
+
+    currentSelectedSpider = 2;
+    isMoveCurrentSpider = true;
+    tapAndStep(runHostWithPanel(3)->getCloseItem());
+    EXPECT_NE(runningLayer<EatingScene>(), nullptr);
+    EXPECT_EQ(currentSelectedSpider, 2);
+
+    currentSelectedHabitatItem = {0, 2, 0};
+    isMoveCurrentHabitatItem = true;
+    tapAndStep(runHostWithPanel(6)->getCloseItem());
+    EXPECT_NE(runningLayer<HabitatItemScene>(), nullptr);
+    EXPECT_FALSE(isMoveCurrentHabitatItem);
+    EXPECT_EQ(currentSelectedHabitatItem, (std::vector<int32_t>{0, 2, 0}));
 }
 
 TEST_F(TopBottomPanelTest, HiddenButtonsCannotBeTappedAndModeHiddenStaysHidden)

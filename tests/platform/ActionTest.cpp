@@ -71,6 +71,15 @@ TEST_F(EngineTest, SequenceRunsAnInstantActionInTheStepThePreviousEnds) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// A step that ends one action part-way through starts the next with the time left over.
+TEST_F(EngineTest, SequenceCarriesLeftOverTimeIntoTheNextAction) {
+    Node* node = addBox(1, 1);
+    node->runAction(Sequence::create(MoveBy::create(0.1f, {40, 0}), MoveBy::create(0.1f, {0, 40})));
+    test::step(1, 0.15f);
+    EXPECT_NEAR(node->getPositionX(), 40, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 20, 1e-3);
+}
+
 TEST_F(EngineTest, ZeroSecondActionCompletesOnItsFirstStep) {
     Node* node = addBox(1, 1);
     node->runAction(ScaleTo::create(0, 0));

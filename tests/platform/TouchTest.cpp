@@ -126,6 +126,43 @@ TEST_F(TouchTest, CallbackRemovingItsOwnMenuIsHarmless) {
     test::tapAt({540, 960});
 }
 
+TEST_F(TouchTest, MenuRemovedMidTouchGetsNoTap) {
+    MenuItemImage* item = addButton({540, 960});
+    Node* menu = item->getParent();
+    menu->retain();  // still alive, only off the screen
+    test::touchDown({540, 960});
+    menu->removeFromParent();
+    test::touchUp({540, 960});
+    EXPECT_TRUE(taps.empty());
+    menu->release();
+}
+
+// The screen changes under a finger: lifting it reaches nothing on the new screen.
+TEST_F(TouchTest, TouchBegunInTheOldSceneDoesNotReachTheNewOne) {
+    MenuItemImage* old = addButton({540, 960});
+    test::touchDown({540, 960});
+    ASSERT_TRUE(old->isSelected());
+
+    Director::get().replaceScene(Scene::create());
+    test::step();
+    MenuItemImage* fresh = addButton({540, 960});
+    std::vector<std::string> seen;
+    auto frame = std::make_shared<AllTouchesListener>();
+    frame->onMoved = [&](const std::vector<Touch>&) { seen.push_back("moved"); };
+    frame->onEnded = [&](const std::vector<Touch>&) { seen.push_back("ended"); };
+    scene()->addTouchListener(frame);
+    auto claimer = std::make_shared<TouchClaimListener>();
+    claimer->onMoved = [&](const Touch&) { seen.push_back("claim moved"); };
+    claimer->onEnded = [&](const Touch&) { seen.push_back("claim ended"); };
+    addBox(1080, 1920)->addClaimListener(claimer);
+
+    test::touchMove({540, 950});
+    test::touchUp({540, 960});
+    EXPECT_TRUE(taps.empty());
+    EXPECT_FALSE(fresh->isSelected());
+    EXPECT_TRUE(seen.empty()) << seen.front();
+}
+
 TEST_F(TouchTest, TransferredClaimCancelsTheChildAndFeedsTheNewOwner) {
     MenuItemImage* item = addButton({540, 960});
     Node* list = addBox(1080, 1920);
