@@ -34,13 +34,14 @@ TEST_F(EngineTest, RepeatCountDelayAndOneShot) {
     EXPECT_FALSE(node->isScheduled("three"));
 }
 
-// A timer set up by a callback waits for the next frame, even when that frame is long enough.
+// A timer set up during a frame (here by an action, which runs before the timers) waits for the
+// next frame, even when that frame is long enough for it.
 TEST_F(EngineTest, TimerMadeDuringAFrameDoesNotFireInThatFrame) {
     Node* node = addBox(1, 1);
     std::vector<uint64_t> fires;
-    node->scheduleOnce([&](float) {
+    node->runAction(CallFunc::create([&] {
         node->schedule([&](float) { fires.push_back(Director::get().getFrameCount()); }, 0.01f, "late");
-    }, 0.01f, "maker");
+    }));
     test::step(1, 0.1f);
     EXPECT_TRUE(fires.empty());
     const uint64_t next = Director::get().getFrameCount() + 1;

@@ -129,9 +129,9 @@ TEST_F(TouchTest, CallbackRemovingItsOwnMenuIsHarmless) {
 TEST_F(TouchTest, MenuRemovedMidTouchGetsNoTap) {
     MenuItemImage* item = addButton({540, 960});
     Node* menu = item->getParent();
-    menu->retain();  // still alive, only off the screen
+    menu->retain();  // still alive, only off the screen, kept to be shown again
     test::touchDown({540, 960});
-    menu->removeFromParent();
+    menu->removeFromParentAndCleanup(false);
     test::touchUp({540, 960});
     EXPECT_TRUE(taps.empty());
     menu->release();

@@ -217,23 +217,27 @@ TEST_F(WidgetTest, TouchReleasedOffTheButtonIsCancelledNotEnded) {
     EXPECT_EQ(button->getDisplayedPicture(), "Gems_Buy.png");
 }
 
-// A button taken off the screen while the finger is on it: lifting the finger taps nothing.
+// A button taken off the screen while the finger is on it, kept for later or cleaned up:
+// lifting the finger taps nothing.
 TEST_F(WidgetTest, WidgetRemovedMidTouchGetsNoTap) {
-    engine::Button* button = engine::Button::create("Gems_Buy.png", "Gems_Buy_Pressed.png");
-    button->setContentSize({200, 100});
-    button->setPosition(400, 400);
-    std::vector<Phase> seen;
-    button->addTouchEventListener([&](engine::Ref*, Phase phase) { seen.push_back(phase); });
-    scene->addChild(button);
-    button->retain();  // still alive, only off the screen
+    for (bool cleanup : {false, true}) {
+        SCOPED_TRACE(cleanup);
+        engine::Button* button = engine::Button::create("Gems_Buy.png", "Gems_Buy_Pressed.png");
+        button->setContentSize({200, 100});
+        button->setPosition(400, 400);
+        std::vector<Phase> seen;
+        button->addTouchEventListener([&](engine::Ref*, Phase phase) { seen.push_back(phase); });
+        scene->addChild(button);
+        button->retain();  // still alive, only off the screen
 
-    const Vec2 centre = button->getWorldCenter();
-    engine::test::touchDown(centre);
-    button->removeFromParent();
-    engine::test::touchUp(centre);
+        const Vec2 centre = button->getWorldCenter();
+        engine::test::touchDown(centre);
+        button->removeFromParentAndCleanup(cleanup);
+        engine::test::touchUp(centre);
 
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), Phase::Ended), 0);
-    button->release();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), Phase::Ended), 0);
+        button->release();
+    }
 }
 
 TEST_F(WidgetTest, WidgetsAndMenusShareTheFrontMostFirstDispatch) {
