@@ -1,5 +1,6 @@
 #include "MatchesBoxScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -128,7 +129,11 @@ bool MatchesBoxScene::isAnyModeArmed()
 
 void MatchesBoxScene::createMatchesBoxs()
 {
-    matchboxCount = static_cast<int>(matchesBoxData_var.size());
+    // Position codes name at most twelve matchboxes: later ones stay saved but are not shown.
+    matchboxCount = std::min(static_cast<int>(matchesBoxData_var.size()), kMaxMatchboxes);
+    if (matchesBoxData_var.size() > static_cast<size_t>(kMaxMatchboxes))
+        engine::log("Matchboxes %d to %zu are not shown: at most %d fit the position codes", kMaxMatchboxes + 1,
+                    matchesBoxData_var.size(), kMaxMatchboxes);
     matchboxList = engine::ListView::create();
     matchboxList->setDirection(engine::ListView::Direction::Vertical);
     matchboxList->setContentSize({kMatchboxWidth, kListHeight});

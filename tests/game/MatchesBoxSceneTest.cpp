@@ -262,6 +262,22 @@ TEST_F(HomeScreenTest, EmptyCompartmentsAndTapsUnderAPopupStayHome)
     EXPECT_EQ(currentSelectedSpider, 0);
 }
 
+TEST_F(HomeScreenTest, MatchboxesAfterTheTwelfthStaySavedButAreNotShown)
+{
+    while (matchesBoxData_var.size() < 14) matchesBoxData_var.push_back({MatchesBoxData{1, "Bamboo", 0, true, {}}});
+    addSpider(spiderAt(1301));
+    engine::Log::startCapture();
+    MatchesBoxScene* home = openHome();
+
+    EXPECT_EQ(home->getMatchboxCount(), 12);
+    EXPECT_EQ(home->getMatchboxList()->getItemCount(), 12);
+    EXPECT_NE(home->compartmentButtonAt(1201), nullptr);
+    EXPECT_EQ(home->compartmentButtonAt(1301), nullptr);
+    EXPECT_TRUE(engine::Log::contains("Matchboxes 13 to 14 are not shown"));
+    EXPECT_EQ(matchesBoxData_var.size(), 14u);
+    EXPECT_EQ(spiderData_var[0].matchboxPosition, 1301);
+}
+
 // --- hatching ------------------------------------------------------------------------------------
 
 TEST_F(HomeScreenTest, GrowthFollowsTheTimeLeftWhenTheScreenIsBuilt)
