@@ -125,7 +125,7 @@ private:
     void applyLidPicture(int matchbox, bool open);
 
     engine::MenuItemImage* buttonOf(const SpiderData& spider) const;
-    bool addSpiderNodes(int n, engine::MenuItemImage* button);
+    void addSpiderNodes(int n, engine::MenuItemImage* button);
     static void showGrowth(engine::Node* button, skeleton::SkeletonAnimation* spider, const SpiderData& data);
     bool regeneratesHere(int n) const;
     void spiderTurnAnimation(engine::Node* button, const std::string& turn);

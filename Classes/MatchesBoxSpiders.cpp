@@ -120,7 +120,8 @@ void MatchesBoxScene::updateSpiderData()
             if (strengthRates[n] <= 0)
                 engine::log("Spider %d gets no strength back: its template gives no regeneration time", n + 1);
         }
-        if (button->getChildByName(kSpiderNodeName) || !addSpiderNodes(n, button)) continue;
+        if (button->getChildByName(kSpiderNodeName)) continue;
+        addSpiderNodes(n, button);
         auto* node = button->getChildByName<skeleton::SkeletonAnimation>(kSpiderNodeName);
         applyHatching(spider, now);
         showGrowth(button, node, spider);
@@ -136,16 +137,19 @@ void MatchesBoxScene::updateSpiderData()
     scheduleUpdate();
 }
 
-bool MatchesBoxScene::addSpiderNodes(int n, engine::MenuItemImage* button)
+void MatchesBoxScene::addSpiderNodes(int n, engine::MenuItemImage* button)
 {
     const std::string atlas = spiderAtlasName(spiderData_var[n].spiderData);
     auto cached = skeleRendererCache.find(atlas);
-    if (cached == skeleRendererCache.end() || !cached->second) {
-        engine::log("Spider %d has no preloaded skeleton \"%s\"", n + 1, atlas.c_str());
-        return false;
-    }
+    // Without its skeleton the spider still owns its compartment: nothing else may be placed on it.
+    std::shared_ptr<skeleton::SkeletonData> data;
+    if (cached != skeleRendererCache.end() && cached->second)
+        data = cached->second->getSkeletonData();
+    else
+        engine::log("Spider %d has no preloaded skeleton \"%s\": an empty placeholder node stands in", n + 1,
+                    atlas.c_str());
     button->setEnabled(true);
-    auto* spider = skeleton::SkeletonAnimation::createWithData(cached->second->getSkeletonData());
+    auto* spider = skeleton::SkeletonAnimation::createWithData(std::move(data));
     spider->setScale(kSpiderStartScale);
     spider->setPosition(centreOf(button));
     spider->setTag(n + 1);
@@ -161,7 +165,6 @@ bool MatchesBoxScene::addSpiderNodes(int n, engine::MenuItemImage* button)
         egg->setVisible(false);
         button->addChild(egg);
     }
-    return true;
 }
 
 void MatchesBoxScene::showGrowth(engine::Node* button, skeleton::SkeletonAnimation* spider, const SpiderData& data)

@@ -97,6 +97,23 @@ TEST_F(MatchesBoxPlacingTest, RefusedPlacementsKeepTheModeAndTheRecords)
         {"mailbox spider onto a spider",
          [] { mailBoxData_var = {mailboxSpider(4, 2, 1)}; isAddSpider = true; currentAddSpider = 0; }, 105,
          "Another Spider is already in that box.", 105},
+        {"mailbox spider onto a spider of no known type",
+         [] {
+             addSpider(104);
+             spiderData_var.back().spiderData.spiderType = 2;
+             mailBoxData_var = {mailboxSpider(4, 2, 1)};
+             isAddSpider = true;
+             currentAddSpider = 0;
+         },
+         104, "Another Spider is already in that box.", 105},
+        {"spider onto a spider whose skeleton is not loaded",
+         [] {
+             addSpider(107);
+             spiderData_var.back().spiderData.spiderColor = 7;
+             isMoveCurrentSpider = true;
+             currentSelectedSpider = 1;
+         },
+         107, "Another Spider is already in that box.", 103},
         {"item into its own compartment",
          [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 2, 0}; }, 103,
          "This item already in that box.", 106},
@@ -112,7 +129,7 @@ TEST_F(MatchesBoxPlacingTest, RefusedPlacementsKeepTheModeAndTheRecords)
         EXPECT_EQ(home->getPanel()->getCloseItem()->getTag(), c.panelTag);
 
         tapCompartment(c.code);
-        EXPECT_EQ(runningLayer<MatchesBoxScene>(), home);
+        ASSERT_EQ(runningLayer<MatchesBoxScene>(), home);
         EXPECT_TRUE(home->getAlert().isOpen());
         EXPECT_EQ(home->getAlert().getAlertLabel()->getString(), c.message);
         EXPECT_TRUE(MatchesBoxScene::isAnyModeArmed());
