@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "support/GameBoot.h"
 
 namespace {
@@ -42,6 +44,25 @@ protected:
     {
         engine::test::runUntil([&] { return http->find(path) >= 0; }, maxFrames);
         return http->find(path);
+    }
+
+    // A new process on the store as it stands, with a fresh scripted server.
+    void restartWithNewServer()
+    {
+        restartProcess();
+        http = std::make_shared<engine::ScriptedHttp>();
+        engine::HttpClient::get().setBackend(http);
+    }
+
+    // Launches and answers the sync request; false when no sync request came.
+    bool launchAndAnswerSync(long status, const std::string& body)
+    {
+        launch();
+        const int sync = waitForRequest("/users/list");
+        if (sync < 0)
+            return false;
+        http->answer(sync, status, body);
+        return waitForRequest("/users/getGift") >= 0;
     }
 
     std::shared_ptr<engine::ScriptedHttp> http;
@@ -85,6 +106,44 @@ TEST_F(SplashScreenTest, StartUpRunsItsStepsInTimelineOrder)
     http->answer(rank, 200, R"({"status":1,"leaderboard":{"rank":"17"}})");
     EXPECT_TRUE(runUntilHome(3));
     EXPECT_EQ(my_info.rank, 17);
+}
+
+TEST_F(SplashScreenTest, LoadingScreenLayoutAndTextCycle)
+{
+    for (bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall screen" : "design-shaped screen");
+        restartProcess();
+        setFrameSize(1080, tall ? 2340 : 1920);
+        launch();
+        auto* layer = engine::test::findFirstOf<SplashScreen>();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FLOAT_EQ(layer->getScaleY(), tall ? 0.81f : 1.0f);
+        engine::Node* background = engine::test::findByPicture("Default_bg.png");
+        engine::Node* panel = engine::test::findByPicture("Loading_Back_Panel.png");
+        auto* spider = engine::test::findFirstOf<skeleton::SkeletonAnimation>(layer);
+        auto* label = dynamic_cast<engine::Label*>(engine::test::findLabel("Loading...", layer));
+        ASSERT_TRUE(background && panel && spider && label);
+        EXPECT_EQ(background->getPosition(), engine::Vec2(540, 960));
+        EXPECT_FLOAT_EQ(background->getScaleY(), tall ? 1.232f : 1.0f);
+        EXPECT_FLOAT_EQ(background->getScaleX(), 1.0f);
+        EXPECT_EQ(panel->getPosition(), engine::Vec2(540, 960));
+        EXPECT_EQ(spider->getPosition(), engine::Vec2(540, 1036.8f));
+        EXPECT_FLOAT_EQ(spider->getScale(), 1.2f);
+        EXPECT_EQ(spider->getSkeletonData()->atlasFile(), "extra_character_10.atlas");
+        EXPECT_EQ(spider->getCurrentAnimation(1), "Idle");
+        EXPECT_TRUE(spider->isLooping(1));
+        EXPECT_EQ(label->getPosition(), engine::Vec2(324, 729.6f));
+        EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0, 0.5f));
+        EXPECT_EQ(label->getFontFile(), "ARLRDBD.TTF");
+        EXPECT_FLOAT_EQ(label->getFontSize(), 92);
+
+        std::vector<std::string> shown;
+        for (int tick = 0; tick < 5; ++tick) {
+            engine::test::advance(0.2);
+            shown.push_back(label->getString());
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading", "Loading."}));
+    }
 }
 
 TEST_F(SplashScreenTest, SkeletonCacheHoldsEveryAtlasOnce)
@@ -263,6 +322,139 @@ TEST_F(SplashScreenTest, GiftRepliesKeepGoodGiftsInOrderAndSkipTheRest)
     EXPECT_EQ(gifts[0].spiderNo, 0);
     for (const char* text : {R"({"gift":[]})", R"({})", R"({"gift":"none"})"})
         EXPECT_TRUE(SplashScreen::readGifts(parse(text)).empty()) << text;
+}
+
+// The app closed on the start-up screen after a successful sync: the next start sends the identity alone.
+TEST_F(SplashScreenTest, SyncAfterAStartThatNeverReachedHomeSendsTheIdentityAlone)
+{
+    setDeviceId("device-42");
+    ASSERT_TRUE(launchAndAnswerSync(200, R"({"status":1})"));
+    restartWithNewServer();
+    launch();
+    const int sync = waitForRequest("/users/list");
+    ASSERT_GE(sync, 0);
+    EXPECT_EQ(http->pending(sync).request.body, "device_id=device-42");
+}
+
+// The server's copy of the account, member by member, over a player who has local state.
+TEST_F(SplashScreenTest, SyncReplyAdoptionRules)
+{
+    struct Case {
+        const char* name;
+        std::string user;
+        std::function<void(const PlayerData& local)> check;
+    };
+    const auto savedText = [](const char* key) { return engine::KeyValueStore::get().getString(key); };
+    const Case cases[] = {
+        {"empty name keeps the local name", R"({"name":"","coin":"9"})",
+         [&](const PlayerData& local) {
+             EXPECT_EQ(my_info.name, local.name);
+             EXPECT_EQ(savedText("name"), local.name);
+             EXPECT_EQ(my_info.coin, 9);
+         }},
+        {"empty photo empties the photo", R"({"photo":""})",
+         [&](const PlayerData&) {
+             EXPECT_EQ(my_info.photo, "");
+             EXPECT_EQ(savedText("photo"), "");
+         }},
+        {"photo spaces become plus signs", R"({"photo":"ab c d"})",
+         [&](const PlayerData&) { EXPECT_EQ(savedText("photo"), "ab+c+d"); }},
+        {"country in the list", R"({"country":"12"})",
+         [&](const PlayerData&) { EXPECT_EQ(engine::KeyValueStore::get().getInt("country"), 12); }},
+        {"country past the list", R"({"country":"500"})",
+         [&](const PlayerData& local) { EXPECT_EQ(engine::KeyValueStore::get().getInt("country"), local.country); }},
+        {"negative country", R"({"country":"-3"})",
+         [&](const PlayerData& local) { EXPECT_EQ(engine::KeyValueStore::get().getInt("country"), local.country); }},
+        {"no spider text keeps the stored one and reloads the rest", R"({"gems":"4"})",
+         [&](const PlayerData&) {
+             EXPECT_EQ(spiderData_var.size(), 3u);
+             EXPECT_EQ(mailBoxData_var.size(), 1u);
+             ASSERT_EQ(friendsData_var.size(), 1u);
+             EXPECT_EQ(friendsData_var[0].code, "friend01");
+             EXPECT_EQ(my_info.gems, 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A player with a profile, spiders, a delivery and a friend, on a later launch.
+        launch();
+        ASSERT_TRUE(engine::test::runUntil([] { return spiderData_var.size() == 3; }));
+        mailBoxData_var.resize(1);
+        mailBoxData_var[0].itemType = 2;
+        mailBoxData_var[0].habitatData.No = 3;
+        friendsData_var = {{"Bea", "friend01"}};
+        CommanBridge::getInstance()->updatePlistData();
+        const PlayerData local = my_info;
+        restartWithNewServer();
+
+        ASSERT_TRUE(launchAndAnswerSync(200, R"({"status":1,"user":)" + c.user + "}"));
+        c.check(local);
+
+        restartWithNewServer();
+        engine::KeyValueStore::reset();
+    }
+}
+
+// The profile is written by a sync reply of status 200 only: a stored level 0 (shown as 1) stays 0.
+TEST_F(SplashScreenTest, FailedSyncLeavesTheProfileUnsaved)
+{
+    struct Case {
+        const char* name;
+        long status;  // 0: the transfer failed
+        int savedLevel;
+    };
+    for (const Case& c : {Case{"status 500", 500, 0}, Case{"failed transfer", 0, 0}, Case{"status 200", 200, 1}}) {
+        SCOPED_TRACE(c.name);
+        launch();
+        ASSERT_TRUE(engine::test::runUntil([] { return spiderData_var.size() == 3; }));
+        engine::KeyValueStore::get().setInt("level_no", 0);
+        engine::KeyValueStore::get().flush();
+        restartWithNewServer();
+
+        launch();
+        const int sync = waitForRequest("/users/list");
+        ASSERT_GE(sync, 0);
+        if (c.status)
+            http->answer(sync, c.status, R"({"status":1,"user":{"coin":"9"}})");
+        else
+            http->fail(sync);
+        ASSERT_GE(waitForRequest("/users/getGift"), 0);
+        EXPECT_EQ(my_info.level_no, 1);
+        EXPECT_EQ(engine::KeyValueStore::get().getInt("level_no", -1), c.savedLevel);
+
+        restartWithNewServer();
+        engine::KeyValueStore::reset();
+    }
+}
+
+// A failed gift fetch: no gifts this run, the rank request half a second later, then home.
+TEST_F(SplashScreenTest, GiftFetchFailureStillLeadsHome)
+{
+    for (long status : {500L, 0L}) {
+        SCOPED_TRACE(status);
+        launch();
+        const int sync = waitForRequest("/users/list");
+        ASSERT_GE(sync, 0);
+        http->answer(sync, 200, R"({"status":1})");
+        const int gifts = waitForRequest("/users/getGift");
+        ASSERT_GE(gifts, 0);
+        if (status)
+            http->answer(gifts, status, R"({"status":1,"gift":[{"id":"1","gift_from":"a","gift_to":"b",)"
+                                         R"("giftdetail":"{\"itemType\":\"2\",\"habitatData_NO\":\"1\"}"}]})");
+        else
+            http->fail(gifts);
+        engine::test::advance(0.45);
+        EXPECT_EQ(http->find("/users/getLeaderboardRank"), -1);
+        const int rank = waitForRequest("/users/getLeaderboardRank", 10);
+        ASSERT_GE(rank, 0);
+        EXPECT_TRUE(gift_values_var.empty());
+        EXPECT_EQ(spiderData_var.size(), 3u);
+        http->answer(rank, 200, R"({"leaderboard":{"rank":"3"}})");
+        EXPECT_TRUE(runUntilHome(3));
+
+        restartWithNewServer();
+        engine::KeyValueStore::reset();
+    }
 }
 
 TEST_F(SplashScreenTest, RankRepliesReadOnlyLeaderboardRank)
