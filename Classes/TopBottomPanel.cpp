@@ -276,7 +276,8 @@ void TopBottomPanel::closeViewOrGoHome()
         replaceScene(MatchesBoxScene::createScene());
         return;
     }
-    if (getParent() && view->getParent() == getParent()) getParent()->removeChild(view, true);
+    // From its own parent: a view hung anywhere else would stay on screen, live, after the slot is cleared.
+    view->removeFromParentAndCleanup(true);
     node_menu = nullptr;
     changeTitle("Menu");
 }

@@ -76,19 +76,27 @@ TEST_F(TopBottomPanelTest, ShownButtonNavigates)
     }
 }
 
-TEST_F(TopBottomPanelTest, CloseRemovesTheHostsViewAndTheHostStays)
+TEST_F(TopBottomPanelTest, CloseRemovesTheHostsViewWhereverItHangsAndTheHostStays)
 {
-    TopBottomPanel* panel = runHostWithPanel(1);
-    panel->changeTitle("Choose Neighbor");
-    PlaceholderView* picker = PlaceholderView::create("AddFriendScene");
-    host->addChild(picker);
-    node_menu = picker;
+    for (const bool besideThePanel : {true, false}) {
+        SCOPED_TRACE(besideThePanel);
+        TopBottomPanel* panel = runHostWithPanel(1);
+        panel->changeTitle("Choose Neighbor");
+        engine::Node* holder = host;
+        if (!besideThePanel) {
+            holder = engine::Layer::create();
+            host->addChild(holder);
+        }
+        PlaceholderView* picker = PlaceholderView::create("AddFriendScene");
+        holder->addChild(picker);
+        node_menu = picker;
 
-    tapAndStep(panel->getCloseItem());
-    EXPECT_FALSE(node_menu);
-    EXPECT_EQ(findFirstOf<PlaceholderView>(), nullptr);
-    EXPECT_EQ(panel->getTitleLabel()->getString(), "Menu");
-    EXPECT_EQ(runningLayer<TopBottomPanel>(), panel);
+        tapAndStep(panel->getCloseItem());
+        EXPECT_FALSE(node_menu);
+        EXPECT_EQ(findFirstOf<PlaceholderView>(), nullptr);
+        EXPECT_EQ(panel->getTitleLabel()->getString(), "Menu");
+        EXPECT_EQ(runningLayer<TopBottomPanel>(), panel);
+    }
 }
 
 TEST_F(TopBottomPanelTest, DisabledButtonsIgnoreTapsUntilEnabled)
