@@ -171,12 +171,12 @@ void AdNetwork::onFirstNetworkDismissed(const std::string& placement) {
 
 void AdNetwork::unityAdsDidFinish(const std::string& placement, ads::FinishState state) {
     if (placement != kSecondNetworkPlacement) return;
-    // Only a video watched to the end earns the potion; a skipped or broken one ends the attempt.
-    if (state == ads::FinishState::Completed) {
+    // A skipped video pays like a watched one; only a video that broke pays nothing.
+    if (state != ads::FinishState::Error) {
         rewardAdSuccess();
         return;
     }
-    engine::log("Reward video not completed : %d", static_cast<int>(state));
+    engine::log("Reward video ended in an error");
     rewardState = kRewardFailed;
 }
 

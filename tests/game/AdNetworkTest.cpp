@@ -182,8 +182,8 @@ void PrintTo(const FinishCase& c, std::ostream* os) {
 
 class SecondNetworkFinishTest : public AdNetworkTest, public ::testing::WithParamInterface<FinishCase> {};
 
-// Only a video watched to the end earns the potion; the attempt ends either way.
-TEST_P(SecondNetworkFinishTest, RewardsOnlyACompletedVideo) {
+// A video watched or skipped earns the potion, one that broke does not; the attempt ends either way.
+TEST_P(SecondNetworkFinishTest, RewardsAWatchedOrSkippedVideoButNotABrokenOne) {
     const FinishCase& c = GetParam();
     ads::SecondNetwork::get().setAvailable("rewardedVideo", true);
     javaMethod(kApplovin, "()Z", "true");
@@ -199,7 +199,7 @@ TEST_P(SecondNetworkFinishTest, RewardsOnlyACompletedVideo) {
 INSTANTIATE_TEST_SUITE_P(
     Finishes, SecondNetworkFinishTest,
     ::testing::Values(FinishCase{"rewardedVideo", ads::FinishState::Completed, AdNetwork::kRewardEarned},
-                      FinishCase{"rewardedVideo", ads::FinishState::Skipped, AdNetwork::kRewardFailed},
+                      FinishCase{"rewardedVideo", ads::FinishState::Skipped, AdNetwork::kRewardEarned},
                       FinishCase{"rewardedVideo", ads::FinishState::Error, AdNetwork::kRewardFailed},
                       FinishCase{"video", ads::FinishState::Completed, AdNetwork::kRewardPending}));
 
