@@ -10,6 +10,13 @@ Random& Random::get() {
     return instance;
 }
 
+Random::Random(EntropySource entropy) : entropy_(std::move(entropy)) { seedFromOS(); }
+
+uint32_t Random::osEntropy() {
+    static std::random_device device;
+    return device();
+}
+
 int Random::randomInt(int low, int high) {
     if (low > high) std::swap(low, high);
     if (!forcedInts_.empty()) {
@@ -46,10 +53,9 @@ void Random::seed(uint64_t seedValue) {
 }
 
 void Random::seedFromOS() {
-    std::random_device device;
-    const uint64_t high = device();
-    engine_.seed((high << 32) | device());
-    system_.seed(device());
+    const uint64_t high = entropy_();
+    engine_.seed((high << 32) | entropy_());
+    system_.seed(entropy_());
 }
 
 void Random::forceNextInts(std::initializer_list<int> values) {

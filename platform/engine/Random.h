@@ -1,15 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 
 namespace engine {
 
 // The one shared engine the game draws from, and the system random source.
-// Seeded from the OS by default; tests seed it and can force the next draws.
+// Both are seeded from the OS at full width on construction; tests seed them and can force the next draws.
 class Random {
 public:
+    // 32-bit words of operating-system entropy.
+    using EntropySource = std::function<uint32_t()>;
+
     static Random& get();
+    explicit Random(EntropySource entropy = osEntropy);
 
     // Uniform integer in [low, high] (closed); bounds given the wrong way round are swapped.
     int randomInt(int low, int high);
@@ -27,8 +32,11 @@ public:
     void reset();
 
 private:
-    std::mt19937_64 engine_{std::random_device{}()};
-    std::mt19937 system_{std::random_device{}()};
+    static uint32_t osEntropy();
+
+    EntropySource entropy_;
+    std::mt19937_64 engine_;
+    std::mt19937 system_;
     std::deque<int> forcedInts_;
     std::deque<double> forcedReals_;
     std::deque<uint32_t> forcedSystem_;

@@ -116,6 +116,27 @@ TEST_F(RandomTest, TheSameSeedGivesTheSameDraws) {
     EXPECT_EQ(draw(), first);
 }
 
+// Without any seeding call, as in the running program: the shared engine takes two OS words (64 bits),
+// the system source a third, so first-run friend codes do not repeat across installs.
+TEST(RandomSeedTest, AFreshInstanceIsSeededFromTheOperatingSystemAtFullWidth) {
+    struct Draws {
+        std::vector<int> engine;
+        std::vector<uint32_t> system;
+    };
+    // Every OS word is 7 but the one at `changed`.
+    const auto drawsWith = [](size_t changed) {
+        engine::Random random([changed, n = size_t{0}]() mutable { return n++ == changed ? 0xdeadbeefu : 7u; });
+        Draws draws;
+        for (int i = 0; i < 4; ++i) draws.engine.push_back(random.randomInt(0, 1 << 30));
+        for (int i = 0; i < 4; ++i) draws.system.push_back(random.systemRandom());
+        return draws;
+    };
+    const Draws plain = drawsWith(99);
+    EXPECT_NE(drawsWith(0).engine, plain.engine);
+    EXPECT_NE(drawsWith(1).engine, plain.engine);
+    EXPECT_NE(drawsWith(2).system, plain.system);
+}
+
 TEST(MainQueueTest, WorkPostedFromAnotherThreadRunsOnDrainInPostingOrder) {
     std::vector<int> ran;
     std::thread worker([&ran] {
