@@ -3,6 +3,7 @@
 #include "AdNetwork.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
+#include "NetworkLogic.h"
 #include "SplashScreen.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/Audio.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/javaside/JavaSide.h"
+#include "platform/relay/Factory.h"
 #include "platform/social/Social.h"
 
 namespace {
@@ -28,6 +30,7 @@ void resetPlatform(const std::shared_ptr<engine::ManualClock>& clock)
     ads::FirstNetwork::get().reset();
     ads::SecondNetwork::get().reset();
     social::Plugin::get().reset();
+    relay::resetForTests();
 }
 
 }  // namespace
@@ -37,6 +40,7 @@ void GameTest::SetUp()
     resetGameGlobals();
     AdNetwork::reset();
     FacebookBridge::reset();
+    NetworkLogic::resetForTests();
     clock_ = std::make_shared<engine::ManualClock>();
     resetPlatform(clock_);
 }
@@ -50,6 +54,8 @@ void GameTest::buildCatalogues()
 
 void GameTest::TearDown()
 {
+    NetworkLogic::resetForTests();
+    relay::resetForTests();
     engine::resetForTests();
     engine::Log::reset();
 }
