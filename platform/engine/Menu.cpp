@@ -56,6 +56,11 @@ const std::string& MenuItemImage::getDisplayedImage() const {
     return normalPicture_;
 }
 
+uint8_t MenuItemImage::getDisplayedImageOpacity() const {
+    const bool showsDisabled = !isEnabled() && !disabledPicture_.empty();
+    return showsDisabled ? disabledOpacity_ : getOpacity();
+}
+
 // --- menu -------------------------------------------------------------------------------------
 
 Menu* Menu::create() { return initAndAutorelease(new Menu()); }

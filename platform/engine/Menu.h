@@ -50,12 +50,16 @@ public:
     const std::string& getDisabledImage() const { return disabledPicture_; }
     // The picture the player sees in the current state.
     const std::string& getDisplayedImage() const;
+    // The disabled picture may be drawn faded; the others keep the item's opacity.
+    void setDisabledImageOpacity(uint8_t opacity) { disabledOpacity_ = opacity; }
+    uint8_t getDisplayedImageOpacity() const;
 
 private:
     MenuItemImage() = default;
     std::string normalPicture_;
     std::string selectedPicture_;
     std::string disabledPicture_;
+    uint8_t disabledOpacity_ = 255;
 };
 
 // Holds menu items and claims touches on them (front-most item first).

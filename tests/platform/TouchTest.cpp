@@ -86,6 +86,20 @@ TEST_F(TouchTest, MenuUnselectsBeforeTheCallbackAndCallsOnlyIfStillOverTheItem) 
     EXPECT_FALSE(item->isSelected());
 }
 
+TEST_F(TouchTest, OnlyTheDisabledPictureIsDrawnAtItsOwnOpacity) {
+    MenuItemImage* item = MenuItemImage::create("Button.png", "Button.png", "Button.png");
+    item->setDisabledImageOpacity(200);
+    item->setOpacity(0);
+    EXPECT_EQ(item->getDisplayedImageOpacity(), 0);
+    item->setEnabled(false);
+    EXPECT_EQ(item->getDisplayedImageOpacity(), 200);
+
+    MenuItemImage* withoutDisabledPicture = MenuItemImage::create("Button.png", "Button.png");
+    withoutDisabledPicture->setDisabledImageOpacity(200);
+    withoutDisabledPicture->setEnabled(false);
+    EXPECT_EQ(withoutDisabledPicture->getDisplayedImageOpacity(), 255);
+}
+
 TEST_F(TouchTest, FrontMostClaimantWinsAndSwallowsUnlessToldNot) {
     MenuItemImage* back = addButton({540, 960});
     MenuItemImage* front = addButton({540, 960});
