@@ -20,6 +20,10 @@ constexpr const char* kAchievementsKey = "AchievementsData";
 // Stores the text (the store flushes) and logs what the store now holds.
 void storeCollection(const char* key, const std::string& text, const char* logFormat)
 {
+    if (!collectionsInMemory.count(key)) {
+        engine::log("Saved data: %s not loaded yet, not written", key);
+        return;
+    }
     CommanBridge* bridge = CommanBridge::getInstance();
     bridge->setStringForKey(key, text);
     if (logFormat)
@@ -33,6 +37,8 @@ std::optional<Content> loadCollection(const char* key, const char* logFormat,
 {
     const std::string text = CommanBridge::getInstance()->getStringForKey(key, "");
     std::optional<Content> content = read(text);
+    // From now on the collection in memory is the player's: what the store held is in it.
+    collectionsInMemory.insert(key);
     if (!content && !text.empty())
         engine::log("Saved data: %s left out (not a JSON object)", key);
     if (content && logFormat)

@@ -62,6 +62,7 @@ void CommanBridge::setSpiderDexData()
 {
     for (size_t species = 1; species < spiderInitiallyData_var.size(); ++species)
         spiderdexData_var.push_back(SavedCollections::closedSpecies(static_cast<int32_t>(species)));
+    collectionsInMemory.insert("SpiderDexData");
     updateSpiderDexData();
 }
 
@@ -76,6 +77,7 @@ void CommanBridge::setSpiderData()
         const size_t index = spiderData_var.size() - 1;
         spiderData_var[index].matchboxPosition = freeNurseryCode(index);
     }
+    collectionsInMemory.insert("SpiderData");
     updateSpiderData();
     updateSpiderDexData();
 }
@@ -86,6 +88,7 @@ void CommanBridge::setMatchesboxData()
         matchesBoxData_var.push_back(SavedCollections::emptyMatchbox(0));
         matchesBoxData_var.push_back(SavedCollections::emptyMatchbox(1));
     }
+    collectionsInMemory.insert("MatchesboxData");
     updateMatchesboxData();
 }
 

@@ -8,6 +8,7 @@ std::vector<SpiderdexData> spiderdexData_var;
 std::vector<FriendsData> friendsData_var;
 std::vector<AchievementsData> achievementsData_var;
 std::vector<Gift> gift_values_var;
+std::set<std::string> collectionsInMemory;
 std::vector<std::vector<SpiderInitiallyData>> spiderInitiallyData_var;
 std::vector<HabitatShopData> habitatShopData_var;
 std::vector<SpiderMartData> spiderMartData_var;
@@ -76,6 +77,7 @@ void resetGameGlobals()
     friendsData_var.clear();
     achievementsData_var.clear();
     gift_values_var.clear();
+    collectionsInMemory.clear();
     spiderInitiallyData_var.clear();
     habitatShopData_var.clear();
     spiderMartData_var.clear();

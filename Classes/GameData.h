@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,9 @@ extern std::vector<Gift> gift_values_var;
 extern std::vector<std::vector<SpiderInitiallyData>> spiderInitiallyData_var;
 extern std::vector<HabitatShopData> habitatShopData_var;
 extern std::vector<SpiderMartData> spiderMartData_var;
+// Keys of the saved collections that this run has loaded or seeded. Only these are written, so a
+// collection not yet read from the store never overwrites what the player has saved.
+extern std::set<std::string> collectionsInMemory;
 
 // Fixed numbers.
 extern const int32_t spiderGrowthAfterHatching;

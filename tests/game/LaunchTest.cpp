@@ -5,6 +5,7 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
+#include "SavedCollections.h"
 #include "SplashScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Director.h"
@@ -92,6 +93,7 @@ TEST_F(LaunchTest, BackgroundSilencesAndSavesForegroundReappliesTheSwitches)
         SCOPED_TRACE(musicOn ? "music on" : "music off");
         resetGameGlobals();
         launch();
+        engine::test::advance(0.25);  // the spiders are seeded
         GameApplication::setMusicStatus(musicOn ? 1.0f : 0.0f);
         store().remove("SpiderData");
         store().flush();
@@ -102,7 +104,8 @@ TEST_F(LaunchTest, BackgroundSilencesAndSavesForegroundReappliesTheSwitches)
         EXPECT_FLOAT_EQ(effectsVolume(), 0.0f);
         EXPECT_EQ(isMusicOn, musicOn);
         EXPECT_TRUE(store().getBool("isSoundOn"));
-        EXPECT_EQ(store().getString("SpiderData"), "{}");  // saved even with nothing changed
+        // Saved even with nothing changed.
+        EXPECT_EQ(store().getString("SpiderData"), SavedCollections::writeSpiders(spiderData_var));
 
         enterForeground();
         EXPECT_TRUE(engine::Director::get().isAnimating());

@@ -118,7 +118,11 @@ protected:
     {
         GameTest::SetUp();
         SplashScreen::setSpiderInitiallyData();
+        loadEmptyStore();
     }
+
+    // As a start-up does before anything is written: only collections read once are saved.
+    static void loadEmptyStore() { CommanBridge::getInstance()->getPlistData(); }
 
     // Two spiders, a delivery, two matchboxes, the full spiderdex, a friend and an achievement.
     void fillCollections()
@@ -285,7 +289,9 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
     for (const Case& damaged : cases) {
         SCOPED_TRACE(std::string(damaged.key) + " = " + damaged.text.substr(0, 80));
         resetGameGlobals();
+        engine::KeyValueStore::reset();
         SplashScreen::setSpiderInitiallyData();
+        loadEmptyStore();
         fillCollections();
         CommanBridge::getInstance()->updatePlistData();
         const auto before = collectionTexts();

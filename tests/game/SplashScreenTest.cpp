@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,19 @@ protected:
         return http->find(path);
     }
 
+    // Answers the start-up chain's three requests with status 200 and the given sync reply.
+    void answerStartUp(const std::string& syncReply = R"({"status":1})")
+    {
+        for (const auto& [path, body] : {std::pair<const char*, std::string>{"/users/list", syncReply},
+                                         {"/users/getGift", R"({"status":1,"gift":[]})"},
+                                         {"/users/getLeaderboardRank", R"({"status":1})"}}) {
+            const int request = waitForRequest(path);
+            ASSERT_GE(request, 0) << path;
+            http->answer(request, 200, body);
+        }
+        ASSERT_TRUE(runUntilHome(3));
+    }
+
     // A new process on the store as it stands, with a fresh scripted server.
     void restartWithNewServer()
     {
@@ -65,8 +79,54 @@ protected:
         return waitForRequest("/users/getGift") >= 0;
     }
 
+    static std::map<std::string, std::string> storedCollections()
+    {
+        std::map<std::string, std::string> texts;
+        for (const char* key : GameServer::kAccountCollections)
+            texts[key] = engine::KeyValueStore::get().getString(key);
+        return texts;
+    }
+
     std::shared_ptr<engine::ScriptedHttp> http;
 };
+
+TEST_F(SplashScreenTest, BackgroundDuringStartUpKeepsTheSavedCollections)
+{
+    launch();
+    answerStartUp();
+    friendsData_var = {{"Ann", "abcd1234"}};
+    mailBoxData_var.resize(1);
+    mailBoxData_var[0].itemType = 2;
+    CommanBridge::getInstance()->updatePlistData();
+    const auto saved = storedCollections();
+
+    for (double backgroundAt : {0.05, 0.4}) {
+        SCOPED_TRACE(backgroundAt);
+        restartWithNewServer();
+        launch();
+        engine::test::advance(backgroundAt);
+        enterBackground();
+        EXPECT_EQ(storedCollections(), saved);
+    }
+    restartWithNewServer();
+    launch();
+    answerStartUp();
+    EXPECT_EQ(spiderData_var.size(), 3u);
+    EXPECT_EQ(friendsData_var.size(), 1u);
+    EXPECT_EQ(mailBoxData_var.size(), 1u);
+}
+
+TEST_F(SplashScreenTest, FirstLaunchBackgroundedEarlyStillGetsItsStarters)
+{
+    launch();
+    engine::test::advance(0.05);
+    enterBackground();
+    restartWithNewServer();
+    launch();
+    engine::test::advance(0.25);
+    EXPECT_EQ(spiderData_var.size(), 3u);
+    EXPECT_EQ(matchesBoxData_var.size(), 2u);
+}
 
 TEST_F(SplashScreenTest, StartUpRunsItsStepsInTimelineOrder)
 {
@@ -378,7 +438,7 @@ TEST_F(SplashScreenTest, SyncReplyAdoptionRules)
         SCOPED_TRACE(c.name);
         // A player with a profile, spiders, a delivery and a friend, on a later launch.
         launch();
-        ASSERT_TRUE(engine::test::runUntil([] { return spiderData_var.size() == 3; }));
+        answerStartUp();
         mailBoxData_var.resize(1);
         mailBoxData_var[0].itemType = 2;
         mailBoxData_var[0].habitatData.No = 3;
