@@ -2,13 +2,20 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 #include "tools/game-server/lib/GameServer.h"
+#include "tools/game-server/lib/RequestLimits.h"
 
 namespace {
 
@@ -45,8 +52,9 @@ protected:
         std::filesystem::remove(dbPath_);
     }
 
-    void startServer() {
-        server_ = std::make_unique<GameServer>(gameserver::ServerOptions{"127.0.0.1", 0, dbPath_.string(), 100});
+    void startServer(std::chrono::milliseconds requestTimeout = 10s) {
+        server_ = std::make_unique<GameServer>(
+            gameserver::ServerOptions{"127.0.0.1", 0, dbPath_.string(), 100, requestTimeout});
         ASSERT_TRUE(server_->start()) << server_->lastError();
         ASSERT_GT(server_->port(), 0);
     }
@@ -81,6 +89,67 @@ protected:
 std::string text(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject() || !object.HasMember(name) || !object[name].IsString()) return "<absent>";
     return object[name].GetString();
+}
+
+// A client that writes whatever bytes it is given, however slowly, and reads what comes back.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawConnection() { close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+
+    // False once the server no longer takes bytes.
+    bool send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(static_cast<size_t>(sent));
+        }
+        return true;
+    }
+    void finishSending() { shutdown(fd_, SHUT_WR); }
+
+    // What the server sends until it closes the connection or `timeout` passes.
+    std::string receive(std::chrono::milliseconds timeout) {
+        std::string out;
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!closedByServer_) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd entry{fd_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
+            char buffer[4096];
+            ssize_t got = recv(fd_, buffer, sizeof(buffer), 0);
+            if (got <= 0) closedByServer_ = true;
+            else out.append(buffer, static_cast<size_t>(got));
+        }
+        return out;
+    }
+    bool closedByServer() const { return closedByServer_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+    bool closedByServer_ = false;
+};
+
+std::string chunked(std::string_view body, size_t chunkSize) {
+    std::string out;
+    char size[32];
+    for (size_t at = 0; at < body.size(); at += chunkSize) {
+        auto piece = body.substr(at, chunkSize);
+        std::snprintf(size, sizeof(size), "%zx\r\n", piece.size());
+        out.append(size).append(piece).append("\r\n");
+    }
+    return out + "0\r\n\r\n";
 }
 
 int status(const Reply& reply) { return reply.json.IsObject() && reply.json["status"].IsInt() ? reply.json["status"].GetInt() : -1; }
@@ -320,6 +389,159 @@ TEST_F(GameServerTest, StopReleasesHeldRepliesAndABusyPortIsReported) {
     ASSERT_TRUE(server_->waitForRequests(1, 2s));
     server_->stop();
     EXPECT_EQ(pending.wait_for(2s), std::future_status::ready);
+}
+
+std::string nested(size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += "{\"a\":";
+    text += "1";
+    return text + std::string(depth, '}');
+}
+
+TEST_F(GameServerTest, GiftDetailMustBeASmallObjectOfTheGamesShape) {
+    struct Case {
+        std::string detail;
+        int status;
+    } cases[] = {
+        {R"({"itemType":"1","spiderData":{"spiderColor":"3","spiderNo":"5","spiderType":"1"}})", 1},
+        {R"({"itemType":"1","spiderData":{"spiderColor":"0","spiderNo":"2","spiderType":"3"}})", 1},
+        {R"({"habitatData_NO":"11","itemType":"3"})", 1},
+        {nested(131000), 0},  // a body of more than a megabyte
+        {nested(40), 0},
+        {R"({"itemType":"1","spiderData":{"spiderColor":{"spiderNo":"1"}}})", 0},
+        {R"({"itemType":"1","note":"x"})", 0},
+        {R"({"itemType":1})", 0},
+        {R"({"itemType":"one"})", 0},
+        {R"({"habitatData_NO":"123456789012345"})", 0},
+        {R"({"itemType":"1","spiderData":["3","5","1"]})", 0},
+        {"{" + std::string(1100, ' ') + "}", 0},
+    };
+    for (const auto& c : cases) {
+        httplib::Params form{{"gift_to", "BOB00001"}, {"gift_from", "ANN00001"}, {"giftdetail", c.detail}};
+        auto result = client().Post("/users/sendGift", form);
+        ASSERT_TRUE(result) << c.detail.substr(0, 60);
+        rapidjson::Document reply;
+        reply.Parse(result->body.c_str());
+        EXPECT_EQ(reply.IsObject() ? reply["status"].GetInt() : -1, c.status) << c.detail.substr(0, 60);
+    }
+    EXPECT_EQ(post("/users/getGift", "gift_to=BOB00001").json["gift"].Size(), 3u);
+}
+
+TEST_F(GameServerTest, BodyOverTheLimitIsRefusedHoweverItArrives) {
+    // Carried in a field the server never reads, so that only the body limit can refuse it.
+    const std::string body = "device_id=big&name=Big&padding=" + std::string(gameserver::kMaxBodyBytes, 'x');
+    const std::string head = "POST /users/list HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    const std::string requests[] = {
+        head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
+        head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(body, 64 * 1024),
+        head + "Connection: close\r\n\r\n" + body,  // no length: the body ends with the connection
+    };
+    for (const auto& request : requests) {
+        RawConnection raw(server_->port());
+        ASSERT_TRUE(raw.connected());
+        raw.send(request);
+        raw.finishSending();
+        EXPECT_EQ(raw.receive(5s).find(" 200 "), std::string::npos) << request.substr(0, 120);
+        EXPECT_FALSE(post("/users/list", "device_id=big").json.HasMember("user"));
+    }
+    EXPECT_TRUE(server_->waitForRequests(3, 0ms));
+    EXPECT_EQ(server_->requests().size(), 3u);  // only the well-formed ones
+}
+
+TEST_F(GameServerTest, FieldsOverTheirLimitRefuseTheRecord) {
+    struct Case {
+        const char* field;
+        size_t limit;
+    } cases[] = {
+        {"unique_id", 64},  {"name", 256},          {"online_id", 256}, {"points", 32},
+        {"photo", 512 * 1024}, {"SpiderData", 1024 * 1024}, {"AchievementsData", 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        const std::string atLimit(c.limit, 'A');
+        auto kept = post("/users/list", std::string("device_id=fits-") + c.field + "&" + c.field + "=" + atLimit);
+        EXPECT_EQ(status(kept), 1) << c.field;
+        EXPECT_EQ(text(kept.json["user"], c.field), atLimit) << c.field;
+
+        const std::string refusedDevice = std::string("device_id=over-") + c.field;
+        EXPECT_EQ(status(post("/users/list", refusedDevice + "&name=Kept&" + c.field + "=" + atLimit + "A")), 0) << c.field;
+        EXPECT_FALSE(post("/users/list", refusedDevice).json.HasMember("user")) << c.field;
+    }
+    std::string manyFields = "device_id=many&name=Many";
+    for (int i = 0; i < 100; ++i) manyFields += "&f" + std::to_string(i) + "=1";
+    EXPECT_EQ(status(post("/users/list", manyFields)), 0);
+    EXPECT_EQ(status(post("/users/getUser", "unique_id=" + std::string(65, 'A'))), 0);
+}
+
+TEST_F(GameServerTest, RequestLogKeepsRecentRequestsWithBodiesCut) {
+    const std::string spiders(1024 * 1024, 'S');
+    for (int i = 0; i < 3; ++i) post("/users/list", "device_id=d" + std::to_string(i) + "&SpiderData=" + spiders);
+    for (const auto& request : server_->requests()) {
+        EXPECT_LE(request.fields.get("SpiderData").value_or("").size(), gameserver::RequestLog::kKeptBodyBytes);
+    }
+    // The stored record is whole: only the log is cut.
+    EXPECT_EQ(text(post("/users/list", "device_id=d0").json["user"], "SpiderData").size(), spiders.size());
+
+    server_->clearRequests();
+    const size_t sent = gameserver::RequestLog::kKeptRequests + 10;
+    for (size_t i = 0; i < sent; ++i) post("/users/getUser", "unique_id=U" + std::to_string(i));
+    EXPECT_TRUE(server_->waitForRequests(sent, 0ms));
+    auto log = server_->requests();
+    ASSERT_EQ(log.size(), gameserver::RequestLog::kKeptRequests);
+    EXPECT_EQ(log.front().fields.get("unique_id"), "U10");
+    EXPECT_EQ(log.back().fields.get("unique_id"), "U" + std::to_string(sent - 1));
+}
+
+TEST_F(GameServerTest, SlowSendersAreCutOffWithoutStallingOthers) {
+    server_.reset();
+    startServer(1500ms);
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 16; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(server_->port()));
+        stalled.back()->send("POST /users/list HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    RawConnection dripping(server_->port());
+    dripping.send("POST /users/list HTTP/1.1\r\n");
+
+    // Others are answered while the slow ones are still held.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(status(post("/users/list", "device_id=quick")), 1);
+    for (auto& connection : stalled) {
+        connection->receive(0ms);
+        EXPECT_FALSE(connection->closedByServer());
+    }
+
+    // One header line every 100 ms never finishes a request: the connection is closed at its deadline.
+    const auto started = std::chrono::steady_clock::now();
+    for (int line = 0; !dripping.closedByServer() && std::chrono::steady_clock::now() - started < 5s; ++line) {
+        dripping.send("X-Line-" + std::to_string(line) + ": 1\r\n");
+        dripping.receive(100ms);
+    }
+    EXPECT_TRUE(dripping.closedByServer());
+    for (auto& connection : stalled) {
+        connection->receive(500ms);
+        EXPECT_TRUE(connection->closedByServer());
+    }
+    EXPECT_EQ(status(post("/users/list", "device_id=quick")), 1);
+}
+
+TEST_F(GameServerTest, LeaderboardReplyIsBoundedWhateverThePhotos) {
+    const std::string photo(512 * 1024, 'P');
+    const int players = 20;
+    for (int i = 0; i < players; ++i) {
+        std::string code = "FAT" + std::to_string(10000 + i);
+        post("/users/list", "device_id=fat" + std::to_string(i) + "&unique_id=" + code + "&points=" +
+                                std::to_string(1000 - i) + "&photo=" + photo);
+    }
+    auto result = rawPost("/users/getLeaderboard", "");
+    ASSERT_TRUE(result);
+    EXPECT_LE(result->body.size(), gameserver::kLeaderboardPhotoBytes + 64 * 1024);
+    rapidjson::Document board;
+    board.Parse(result->body.c_str());
+    const auto& rows = board["leaderboard"];
+    ASSERT_EQ(rows.Size(), static_cast<unsigned>(players));
+    EXPECT_EQ(text(rows[0], "photo"), photo);  // the best places keep their photos
+    EXPECT_TRUE(rows[players - 1]["photo"].IsNull());
+    for (int i = 0; i < players; ++i) EXPECT_EQ(text(rows[i], "unique_id"), "FAT" + std::to_string(10000 + i));
+    EXPECT_EQ(text(post("/users/getLeaderboardRank", "unique_id=FAT10007").json["leaderboard"], "rank"), "8");
 }
 
 }  // namespace

@@ -11,9 +11,13 @@ namespace {
 
 // The order that ranks players: points, then won fights, then the earlier account.
 constexpr const char* kRankedAccounts =
-    "SELECT unique_id, name, photo, points, win_fights FROM accounts"
-    " WHERE unique_id IS NOT NULL AND unique_id <> ''"
+    " FROM accounts WHERE unique_id IS NOT NULL AND unique_id <> ''"
     " ORDER BY CAST(points AS INTEGER) DESC, CAST(win_fights AS INTEGER) DESC, rowid";
+// Ranks are read from this index alone, so no account's photo or collections slow a rank or the leaderboard.
+constexpr const char* kRankIndex =
+    "CREATE INDEX IF NOT EXISTS accounts_by_rank ON accounts"
+    " (CAST(points AS INTEGER) DESC, CAST(win_fights AS INTEGER) DESC, unique_id)"
+    " WHERE unique_id IS NOT NULL AND unique_id <> ''";
 
 class Statement {
 public:
@@ -116,6 +120,7 @@ AccountStore::AccountStore(const std::string& path) {
     execute("CREATE TABLE IF NOT EXISTS gifts (id INTEGER PRIMARY KEY AUTOINCREMENT,"
             " gift_from TEXT NOT NULL, gift_to TEXT NOT NULL, giftdetail TEXT NOT NULL)");
     execute("CREATE INDEX IF NOT EXISTS gifts_by_recipient ON gifts (gift_to)");
+    execute(kRankIndex);
 }
 
 AccountStore::~AccountStore() { sqlite3_close(db_); }
@@ -203,7 +208,7 @@ bool AccountStore::deleteGift(int64_t id) {
 
 std::vector<Record> AccountStore::leaderboard(size_t limit) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, std::string(kRankedAccounts) + " LIMIT ?");
+    Statement select(db_, "SELECT " + joined(leaderboardFields(), ", ") + kRankedAccounts + " LIMIT ?");
     select.bind(1, static_cast<int64_t>(limit));
     std::vector<Record> rows;
     while (select.step()) rows.push_back(select.record(leaderboardFields()));
@@ -212,7 +217,7 @@ std::vector<Record> AccountStore::leaderboard(size_t limit) {
 
 std::optional<int> AccountStore::rankOf(const std::string& uniqueId) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, kRankedAccounts);
+    Statement select(db_, std::string("SELECT unique_id") + kRankedAccounts);
     for (int place = 1; select.step(); ++place) {
         if (select.text(0) == uniqueId) return place;
     }

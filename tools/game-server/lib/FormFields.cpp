@@ -30,13 +30,17 @@ std::string FormFields::decode(std::string_view text) {
     return out;
 }
 
-FormFields FormFields::parse(std::string_view body) {
+FormFields FormFields::parse(std::string_view body, size_t maxFields) {
     FormFields form;
     while (!body.empty()) {
         size_t end = body.find('&');
         std::string_view piece = body.substr(0, end);
         body = end == std::string_view::npos ? std::string_view{} : body.substr(end + 1);
         if (piece.empty()) continue;
+        if (form.fields_.size() == maxFields) {
+            form.overflowed_ = true;
+            break;
+        }
         size_t eq = piece.find('=');
         std::string_view name = piece.substr(0, eq);
         std::string_view value = eq == std::string_view::npos ? std::string_view{} : piece.substr(eq + 1);

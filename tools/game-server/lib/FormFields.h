@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,8 @@ class FormFields {
 public:
     using Field = std::pair<std::string, std::string>;
 
-    static FormFields parse(std::string_view body);
+    // Reads at most `maxFields` fields; overflowed() tells whether the body held more.
+    static FormFields parse(std::string_view body, size_t maxFields = std::numeric_limits<size_t>::max());
 
     // '+' is a space, "%XX" a byte; a '%' not followed by two hex digits stays as it is.
     static std::string decode(std::string_view text);
@@ -21,9 +24,11 @@ public:
     std::optional<std::string> get(std::string_view name) const;
     bool has(std::string_view name) const { return get(name).has_value(); }
     const std::vector<Field>& all() const { return fields_; }
+    bool overflowed() const { return overflowed_; }
 
 private:
     std::vector<Field> fields_;
+    bool overflowed_ = false;
 };
 
 }  // namespace gameserver

@@ -1,11 +1,10 @@
 #include "tools/game-server/lib/GameEndpoints.h"
 
-#include <rapidjson/document.h>
-
 #include <charconv>
 #include <optional>
 
 #include "tools/game-server/lib/JsonReply.h"
+#include "tools/game-server/lib/RequestLimits.h"
 
 namespace gameserver {
 
@@ -42,12 +41,6 @@ std::optional<int64_t> parseGiftId(const std::string& text) {
     return id;
 }
 
-bool isJsonObject(const std::string& text) {
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    return !document.HasParseError() && document.IsObject();
-}
-
 void writeGift(JsonWriter& writer, const StoredGift& gift) {
     writer.StartObject();
     writer.Key("id");
@@ -61,14 +54,24 @@ void writeGift(JsonWriter& writer, const StoredGift& gift) {
     writer.EndObject();
 }
 
-// The game shows its default avatar for a null photo, so a missing or empty one goes out as null.
-void writeLeaderboardRow(JsonWriter& writer, const Record& row) {
+// The game shows its default avatar for a null photo, so a missing or empty one goes out as null,
+// and so does one past what the reply may still carry.
+void writePhoto(JsonWriter& writer, const std::optional<std::string>& photo, size_t& bytesLeft) {
+    if (!photo || photo->empty() || photo->size() > bytesLeft) {
+        writer.Null();
+        return;
+    }
+    bytesLeft -= photo->size();
+    writeText(writer, *photo);
+}
+
+void writeLeaderboardRow(JsonWriter& writer, const Record& row, size_t& photoBytesLeft) {
     writer.StartObject();
     for (const auto& name : AccountStore::leaderboardFields()) {
         writeKey(writer, name);
         auto value = findField(row, name);
-        if (name == "photo" && (!value || value->empty())) {
-            writer.Null();
+        if (name == "photo") {
+            writePhoto(writer, value, photoBytesLeft);
         } else {
             writeText(writer, value.value_or(std::string()));
         }
@@ -122,17 +125,18 @@ std::string GameEndpoints::sendGift(const FormFields& form) {
     std::string recipient = fieldOrEmpty(form, "gift_to");
     std::string sender = fieldOrEmpty(form, "gift_from");
     std::string detail = fieldOrEmpty(form, "giftdetail");
-    if (recipient.empty() || sender.empty() || !isJsonObject(detail)) return jsonReply(kRefused);
+    if (recipient.empty() || sender.empty() || !isGiftDetail(detail)) return jsonReply(kRefused);
     store_.addGift(sender, recipient, detail);
     return jsonReply(kDone);
 }
 
 std::string GameEndpoints::getLeaderboard(const FormFields&) {
     auto rows = store_.leaderboard(leaderboardSize_);
+    size_t photoBytesLeft = kLeaderboardPhotoBytes;
     return jsonReply(kDone, [&](JsonWriter& writer) {
         writer.Key("leaderboard");
         writer.StartArray();
-        for (const auto& row : rows) writeLeaderboardRow(writer, row);
+        for (const auto& row : rows) writeLeaderboardRow(writer, row, photoBytesLeft);
         writer.EndArray();
     });
 }
@@ -149,5 +153,7 @@ std::string GameEndpoints::getLeaderboardRank(const FormFields& form) {
         writer.EndObject();
     });
 }
+
+std::string GameEndpoints::refused() { return jsonReply(kRefused); }
 
 }  // namespace gameserver

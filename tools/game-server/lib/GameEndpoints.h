@@ -19,6 +19,8 @@ public:
     std::string sendGift(const FormFields& form);
     std::string getLeaderboard(const FormFields& form);
     std::string getLeaderboardRank(const FormFields& form);
+    // The answer to a request that is not the game's.
+    static std::string refused();
 
 private:
     AccountStore& store_;

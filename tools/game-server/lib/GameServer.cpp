@@ -1,59 +1,48 @@
 #include "tools/game-server/lib/GameServer.h"
 
-// Account records carry whole saved collections and photos: far beyond the library's 8 KB default
-// for form bodies.
-#define CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH (16 * 1024 * 1024)
-#include <httplib.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <exception>
 #include <thread>
 
 #include "tools/game-server/lib/AccountStore.h"
+#include "tools/game-server/lib/BoundedHttpServer.h"
 #include "tools/game-server/lib/GameEndpoints.h"
+#include "tools/game-server/lib/RequestLimits.h"
 
 namespace gameserver {
 
 namespace {
 
-constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
 constexpr const char* kJsonType = "application/json";
+// Room for the request line, the headers and chunk framing around a body of the largest size.
+constexpr size_t kRequestFramingBytes = 256 * 1024;
+constexpr int kPayloadTooLarge = 413;
+constexpr int kBadRequest = 400;
 
-int portOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return -1;
-}
+// The body whole, or the HTTP status that refuses it: too long, however it arrives, or cut short.
+struct ReadBody {
+    std::string text;
+    int refusal = 0;
+};
 
-std::optional<int> socketPort(int fd, int (*query)(int, sockaddr*, socklen_t*)) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof(address);
-    if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return std::nullopt;
-    return portOf(address);
-}
-
-// The server library hands handlers no socket, so the accepted one is found by its two ports.
-// Only shut down, never closed: the library still owns the descriptor and closes it itself.
-void shutDownConnection(int serverPort, int peerPort) {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    int highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
-    for (int fd = 0; fd < highest; ++fd) {
-        struct stat info {};
-        if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
-        if (socketPort(fd, getsockname) == serverPort && socketPort(fd, getpeername) == peerPort) {
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
+ReadBody readBody(const httplib::ContentReader& reader, const httplib::Response& response) {
+    ReadBody body;
+    bool tooLong = false;
+    bool complete = reader([&](const char* data, size_t length) {
+        tooLong = body.text.size() + length > kMaxBodyBytes;
+        if (!tooLong) body.text.append(data, length);
+        return !tooLong;
+    });
+    if (!complete) {
+        body.text.clear();
+        body.refusal = tooLong || response.status == kPayloadTooLarge ? kPayloadTooLarge : kBadRequest;
     }
+    return body;
 }
 
 // The library's default also sets SO_REUSEPORT, which would let a second server share the port unnoticed.
@@ -89,12 +78,12 @@ struct GameServer::Impl {
     int boundPort = 0;
     std::unique_ptr<AccountStore> store;
     std::unique_ptr<GameEndpoints> endpoints;
-    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<BoundedHttpServer> http;
     std::thread listener;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
-    std::vector<ReceivedRequest> received;
+    RequestLog received;
     std::map<std::string, Fault> faults;
     bool stopping = false;
 };
@@ -107,12 +96,12 @@ bool GameServer::Impl::start() {
         return false;
     }
     endpoints = std::make_unique<GameEndpoints>(*store, options.leaderboardSize);
-    http = std::make_unique<httplib::Server>();
+    http = std::make_unique<BoundedHttpServer>(
+        ConnectionLimits{options.requestTimeout, kMaxBodyBytes + kRequestFramingBytes});
     http->set_payload_max_length(kMaxBodyBytes);
     http->set_socket_options(reuseAddressOnly);
     registerRoutes();
-    boundPort = options.port == 0 ? http->bind_to_any_port(options.host)
-                                  : (http->bind_to_port(options.host, options.port) ? options.port : -1);
+    boundPort = http->bindTo(options.host, options.port);
     if (boundPort <= 0) {
         lastError = "cannot listen on " + options.host + ":" + std::to_string(options.port);
         http.reset();
@@ -159,14 +148,17 @@ void GameServer::Impl::post(const std::string& path, FormHandler handler) {
     // with its photo and collections is far larger.
     http->Post(path, [this, path, handler](const httplib::Request& request, httplib::Response& response,
                                            const httplib::ContentReader& reader) {
-        std::string body;
-        reader([&body](const char* data, size_t length) {
-            body.append(data, length);
-            return true;
-        });
-        if (receive(path, request, body, response)) return;
+        ReadBody body = readBody(reader, response);
+        if (body.refusal != 0) {
+            response.status = body.refusal;
+            response.set_header("Connection", "close");
+            return;
+        }
+        if (receive(path, request, body.text, response)) return;
+        auto form = FormFields::parse(body.text, kMaxFormFields);
         try {
-            response.set_content((endpoints.get()->*handler)(FormFields::parse(body)), kJsonType);
+            response.set_content(withinFieldLimits(form) ? (endpoints.get()->*handler)(form) : GameEndpoints::refused(),
+                                 kJsonType);
         } catch (const std::exception& error) {
             response.status = 500;
             response.set_content(error.what(), "text/plain");
@@ -185,7 +177,7 @@ bool GameServer::Impl::receive(const std::string& path, const httplib::Request& 
     std::optional<Fault> fault;
     {
         std::lock_guard lock(mutex);
-        received.push_back({request.method, path, FormFields::parse(body)});
+        received.add(request.method, path, body);
         if (auto found = faults.find(path); found != faults.end()) fault = found->second;
     }
     changed.notify_all();
@@ -199,7 +191,7 @@ bool GameServer::Impl::receive(const std::string& path, const httplib::Request& 
             response.set_content(fault->body, kJsonType);
             return true;
         case Fault::Kind::Drop:
-            shutDownConnection(boundPort, request.remote_port);
+            shutdown(BoundedHttpServer::currentSocket(), SHUT_RDWR);
             return true;
         case Fault::Kind::Hold:
             waitWhileHeld(path);
@@ -237,7 +229,7 @@ const std::string& GameServer::lastError() const { return impl_->lastError; }
 
 std::vector<ReceivedRequest> GameServer::requests() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->received;
+    return impl_->received.recent();
 }
 
 void GameServer::clearRequests() {
@@ -247,7 +239,7 @@ void GameServer::clearRequests() {
 
 bool GameServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->received.size() >= count; });
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->received.added() >= count; });
 }
 
 void GameServer::setFault(const std::string& path, Fault fault) {

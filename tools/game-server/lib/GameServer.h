@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/game-server/lib/FormFields.h"
+#include "tools/game-server/lib/RequestLog.h"
 
 namespace gameserver {
 
@@ -14,12 +14,8 @@ struct ServerOptions {
     int port = 0;  // 0 takes a free port; port() tells which
     std::string databasePath = "game-server.db";
     size_t leaderboardSize = 100;
-};
-
-struct ReceivedRequest {
-    std::string method;
-    std::string path;
-    FormFields fields;
+    // How long a connection may take to send one request, from the moment it is awaited.
+    std::chrono::milliseconds requestTimeout{10000};
 };
 
 // How an endpoint misbehaves until its fault is cleared. A faulted request is logged but not carried out,
@@ -52,9 +48,10 @@ public:
     std::string baseUrl() const;
     const std::string& lastError() const;
 
+    // The most recent requests, bodies cut (RequestLog).
     std::vector<ReceivedRequest> requests() const;
     void clearRequests();
-    // True once at least `count` requests have been logged.
+    // True once at least `count` requests have been logged since the last clearRequests().
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
 
     void setFault(const std::string& path, Fault fault);
