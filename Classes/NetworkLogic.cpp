@@ -50,6 +50,8 @@ NetworkLogic* NetworkLogic::getInstance()
 
 void NetworkLogic::resetForTests() { instance().reset(); }
 
+const std::string& NetworkLogic::multiplayerAppId() { return engine::Settings::get().relayAppId; }
+
 const std::string& NetworkLogic::multiplayerAppVersion()
 {
     static const std::string version = "1.0";
@@ -69,7 +71,7 @@ const std::string& NetworkLogic::multiplayerUserId()
 }
 
 NetworkLogic::NetworkLogic()
-    : client(relay::createClient(*this, relay::ClientOptions{engine::Settings::get().relayAppId, multiplayerAppVersion()}))
+    : client(relay::createClient(*this, relay::ClientOptions{multiplayerAppId(), multiplayerAppVersion()}))
 {
     client->setDebugOutputLevel(kDebugOutputLevel);
 }

@@ -47,6 +47,8 @@ public:
     // Tests start every match from a fresh object and a fresh client.
     static void resetForTests();
 
+    // A setting of the deployment (Settings::relayAppId).
+    static const std::string& multiplayerAppId();
     static const std::string& multiplayerAppVersion();
     static const std::string& multiplayerUserName();
     // The decimal text of the 32-bit clock reading taken once per run.

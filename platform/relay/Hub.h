@@ -18,6 +18,8 @@ class HubClient;
 class Hub : public std::enable_shared_from_this<Hub> {
 public:
     explicit Hub(Core::Now clock = {});
+    Hub(const Hub&) = delete;  // the core calls back into this object
+    Hub& operator=(const Hub&) = delete;
 
     std::unique_ptr<Client> createClient(Listener& listener, const ClientOptions& options);
 

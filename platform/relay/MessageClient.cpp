@@ -137,7 +137,6 @@ void MessageClient::dispatch(const Message& message) {
     const int32_t error = body.getInt(kError).value_or(kOk);
     const std::string* text = body.getText(kErrorText);
     const std::string errorText = text ? *text : "";
-    if (error != kOk) debug(1, errorText);
     switch (message.kind) {
         case Kind::ConnectResult: {
             if (phase_ == Phase::Connecting) phase_ = error == kOk ? Phase::Connected : Phase::Disconnected;
@@ -163,7 +162,9 @@ void MessageClient::dispatch(const Message& message) {
             return listener_.connectReturn(kOk, "", "local");
         case Kind::LocalDisconnected: return listener_.disconnectReturn();
         case Kind::LocalLeftLobby: return listener_.leaveLobbyReturn();
-        default: return room_ ? roomMessage(message) : void();
+        default:
+            if (room_) return roomMessage(message);
+            return debug(2, "dropped a room message that arrived outside a room");
     }
 }
 
