@@ -45,6 +45,7 @@ protected:
                   ("game-server-test-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
         std::filesystem::remove(dbPath_);
+        options_.databasePath = dbPath_.string();
         startServer();
     }
     void TearDown() override {
@@ -52,9 +53,8 @@ protected:
         std::filesystem::remove(dbPath_);
     }
 
-    void startServer(std::chrono::milliseconds requestTimeout = 10s) {
-        server_ = std::make_unique<GameServer>(
-            gameserver::ServerOptions{"127.0.0.1", 0, dbPath_.string(), 100, requestTimeout});
+    void startServer() {
+        server_ = std::make_unique<GameServer>(options_);
         ASSERT_TRUE(server_->start()) << server_->lastError();
         ASSERT_GT(server_->port(), 0);
     }
@@ -83,6 +83,7 @@ protected:
     }
 
     std::filesystem::path dbPath_;
+    gameserver::ServerOptions options_;
     std::unique_ptr<GameServer> server_;
 };
 
@@ -493,7 +494,8 @@ TEST_F(GameServerTest, RequestLogKeepsRecentRequestsWithBodiesCut) {
 
 TEST_F(GameServerTest, SlowSendersAreCutOffWithoutStallingOthers) {
     server_.reset();
-    startServer(1500ms);
+    options_.requestTimeout = 1500ms;
+    startServer();
     std::vector<std::unique_ptr<RawConnection>> stalled;
     for (int i = 0; i < 16; ++i) {
         stalled.push_back(std::make_unique<RawConnection>(server_->port()));
@@ -524,8 +526,11 @@ TEST_F(GameServerTest, SlowSendersAreCutOffWithoutStallingOthers) {
 }
 
 TEST_F(GameServerTest, LeaderboardReplyIsBoundedWhateverThePhotos) {
+    server_.reset();
+    options_.leaderboardPhotoBytes = 1024 * 1024;
+    startServer();
     const std::string photo(512 * 1024, 'P');
-    const int players = 20;
+    const int players = 4;
     for (int i = 0; i < players; ++i) {
         std::string code = "FAT" + std::to_string(10000 + i);
         post("/users/list", "device_id=fat" + std::to_string(i) + "&unique_id=" + code + "&points=" +
@@ -533,15 +538,17 @@ TEST_F(GameServerTest, LeaderboardReplyIsBoundedWhateverThePhotos) {
     }
     auto result = rawPost("/users/getLeaderboard", "");
     ASSERT_TRUE(result);
-    EXPECT_LE(result->body.size(), gameserver::kLeaderboardPhotoBytes + 64 * 1024);
+    EXPECT_LE(result->body.size(), options_.leaderboardPhotoBytes + 4 * 1024);
     rapidjson::Document board;
     board.Parse(result->body.c_str());
     const auto& rows = board["leaderboard"];
     ASSERT_EQ(rows.Size(), static_cast<unsigned>(players));
     EXPECT_EQ(text(rows[0], "photo"), photo);  // the best places keep their photos
-    EXPECT_TRUE(rows[players - 1]["photo"].IsNull());
+    EXPECT_EQ(text(rows[1], "photo"), photo);
+    EXPECT_TRUE(rows[2]["photo"].IsNull());
+    EXPECT_TRUE(rows[3]["photo"].IsNull());
     for (int i = 0; i < players; ++i) EXPECT_EQ(text(rows[i], "unique_id"), "FAT" + std::to_string(10000 + i));
-    EXPECT_EQ(text(post("/users/getLeaderboardRank", "unique_id=FAT10007").json["leaderboard"], "rank"), "8");
+    EXPECT_EQ(text(post("/users/getLeaderboardRank", "unique_id=FAT10003").json["leaderboard"], "rank"), "4");
 }
 
 }  // namespace

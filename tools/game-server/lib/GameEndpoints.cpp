@@ -132,7 +132,7 @@ std::string GameEndpoints::sendGift(const FormFields& form) {
 
 std::string GameEndpoints::getLeaderboard(const FormFields&) {
     auto rows = store_.leaderboard(leaderboardSize_);
-    size_t photoBytesLeft = kLeaderboardPhotoBytes;
+    size_t photoBytesLeft = leaderboardPhotoBytes_;
     return jsonReply(kDone, [&](JsonWriter& writer) {
         writer.Key("leaderboard");
         writer.StartArray();

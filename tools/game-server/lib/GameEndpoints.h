@@ -10,7 +10,9 @@ namespace gameserver {
 // What each "/users/..." endpoint answers to a form; the reply is the JSON text sent with status 200.
 class GameEndpoints {
 public:
-    GameEndpoints(AccountStore& store, size_t leaderboardSize) : store_(store), leaderboardSize_(leaderboardSize) {}
+    // The leaderboard lists at most `leaderboardSize` rows carrying at most `leaderboardPhotoBytes` of photos.
+    GameEndpoints(AccountStore& store, size_t leaderboardSize, size_t leaderboardPhotoBytes)
+        : store_(store), leaderboardSize_(leaderboardSize), leaderboardPhotoBytes_(leaderboardPhotoBytes) {}
 
     std::string list(const FormFields& form);
     std::string getGift(const FormFields& form);
@@ -25,6 +27,7 @@ public:
 private:
     AccountStore& store_;
     size_t leaderboardSize_;
+    size_t leaderboardPhotoBytes_;
 };
 
 }  // namespace gameserver

@@ -95,7 +95,7 @@ bool GameServer::Impl::start() {
         lastError = error.what();
         return false;
     }
-    endpoints = std::make_unique<GameEndpoints>(*store, options.leaderboardSize);
+    endpoints = std::make_unique<GameEndpoints>(*store, options.leaderboardSize, options.leaderboardPhotoBytes);
     http = std::make_unique<BoundedHttpServer>(
         ConnectionLimits{options.requestTimeout, kMaxBodyBytes + kRequestFramingBytes});
     http->set_payload_max_length(kMaxBodyBytes);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/game-server/lib/RequestLimits.h"
 #include "tools/game-server/lib/RequestLog.h"
 
 namespace gameserver {
@@ -16,6 +17,7 @@ struct ServerOptions {
     size_t leaderboardSize = 100;
     // How long a connection may take to send one request, from the moment it is awaited.
     std::chrono::milliseconds requestTimeout{10000};
+    size_t leaderboardPhotoBytes = kLeaderboardPhotoBytes;
 };
 
 // How an endpoint misbehaves until its fault is cleared. A faulted request is logged but not carried out,

@@ -12,7 +12,7 @@ namespace gameserver {
 constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // The game's longest form, the account record, has 22 fields.
 constexpr size_t kMaxFormFields = 64;
-// Photos listed in one leaderboard reply; the rows after go out with the default avatar.
+// Photos one leaderboard reply carries by default; the rows after go out with the default avatar.
 constexpr size_t kLeaderboardPhotoBytes = 8 * 1024 * 1024;
 
 // Most bytes a decoded field of that name may hold; fields the server never reads have none of their own.
