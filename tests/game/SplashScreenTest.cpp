@@ -517,6 +517,25 @@ TEST_F(SplashScreenTest, GiftFetchFailureStillLeadsHome)
     }
 }
 
+// The start-up screen is gone (the scene was replaced) before the sync reply comes: the reply
+// changes nothing and starts nothing.
+TEST_F(SplashScreenTest, AReplyAfterItsScreenIsGoneIsIgnored)
+{
+    launch();
+    const int sync = waitForRequest("/users/list");
+    ASSERT_GE(sync, 0);
+    const int32_t coins = my_info.coin;
+    engine::Director::get().replaceScene(engine::Scene::create());
+    engine::test::step(2);
+
+    http->answer(sync, 200, R"({"status":1,"user":{"coin":"9"}})");
+    engine::test::advance(1);
+
+    EXPECT_EQ(my_info.coin, coins);
+    EXPECT_EQ(http->find("/users/getGift"), -1);
+    EXPECT_FALSE(CommanBridge::getInstance()->getBoolDataFromStore("isUpdateOnlineData"));
+}
+
 TEST_F(SplashScreenTest, RankRepliesReadOnlyLeaderboardRank)
 {
     struct Case {
