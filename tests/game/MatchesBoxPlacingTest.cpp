@@ -3,6 +3,7 @@
 #include "CommanBridge.h"
 #include "HabitatItemScene.h"
 #include "HomeFlowsFixture.h"
+#include "SavedCollections.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TestDriver.h"
 
@@ -72,6 +73,13 @@ protected:
         return spots;
     }
 
+    static std::vector<int32_t> places()
+    {
+        std::vector<int32_t> codes;
+        for (const SpiderData& spider : spiderData_var) codes.push_back(spider.matchboxPosition);
+        return codes;
+    }
+
     MatchesBoxScene* home = nullptr;
 };
 
@@ -137,6 +145,133 @@ TEST_F(MatchesBoxPlacingTest, RefusedPlacementsKeepTheModeAndTheRecords)
         EXPECT_EQ(spiderData_var[0].matchboxPosition, 103);
         EXPECT_EQ(mailBoxData_var.size(), mailbox);
         EXPECT_EQ(matchesBoxData_var[0][2].matchBoxData.size(), 1u);
+    }
+}
+
+// Two modes armed at once: the tap serves the first in the order spider move, mailbox spider,
+// mailbox item, item move; the other stays armed.
+TEST_F(MatchesBoxPlacingTest, ATapServesTheFirstArmedModeOnly)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"spider move before a mailbox spider",
+         [] {
+             isMoveCurrentSpider = isAddSpider = true;
+             currentSelectedSpider = 1;
+             mailBoxData_var = {mailboxSpider(4, 2, 1)};
+             currentAddSpider = 0;
+         },
+         [] {
+             EXPECT_EQ(spiderData_var[0].matchboxPosition, 102);
+             EXPECT_EQ(spiderData_var.size(), 4u);
+             EXPECT_TRUE(isAddSpider);
+         }},
+        {"mailbox spider before a mailbox item",
+         [] {
+             isAddSpider = isAddHabitatItem = true;
+             mailBoxData_var = {mailboxItem(kAnthurium, kFlower), mailboxSpider(4, 2, 1)};
+             currentAddHabitatItem = 0;
+             currentAddSpider = 1;
+         },
+         [] {
+             ASSERT_EQ(spiderData_var.size(), 5u);
+             EXPECT_EQ(spiderData_var[4].matchboxPosition, 102);
+             EXPECT_TRUE(matchesBoxData_var[0][1].matchBoxData.empty());
+             EXPECT_TRUE(isAddHabitatItem);
+         }},
+        {"mailbox item before an item move",
+         [] {
+             isAddHabitatItem = isMoveCurrentHabitatItem = true;
+             mailBoxData_var = {mailboxItem(kJade, kStone)};
+             currentAddHabitatItem = 0;
+             currentSelectedHabitatItem = {0, 2, 0};
+         },
+         [] {
+             ASSERT_EQ(matchesBoxData_var[0][1].matchBoxData.size(), 1u);
+             EXPECT_EQ(matchesBoxData_var[0][1].matchBoxData[0].itemNo, kJade);
+             EXPECT_EQ(matchesBoxData_var[0][2].matchBoxData.size(), 1u);
+             EXPECT_TRUE(isMoveCurrentHabitatItem);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameGlobalsForCase();
+        c.arm();
+        home = openHome();
+        tapCompartment(102);
+        ASSERT_NE(rebuiltHome(), nullptr);
+        c.check();
+    }
+}
+
+// A tap on the nursery itself, beside its compartments, places nothing whatever is armed.
+TEST_F(MatchesBoxPlacingTest, ATapOnTheNurseryBesideItsCompartmentsPlacesNothing)
+{
+    for (bool spider : {true, false}) {
+        SCOPED_TRACE(spider ? "mailbox spider" : "mailbox item");
+        resetGameGlobalsForCase();
+        mailBoxData_var = {spider ? mailboxSpider(4, 2, 1) : mailboxItem(kAnthurium, kFlower)};
+        (spider ? isAddSpider : isAddHabitatItem) = true;
+        (spider ? currentAddSpider : currentAddHabitatItem) = 0;
+        home = openHome();
+        const auto spiders = spiderData_var.size();
+        engine::test::tapAt(home->getMatchboxList()->getItem(0)->convertToWorldSpace({1060, 690}));
+        step();
+        EXPECT_EQ(runningLayer<MatchesBoxScene>(), home);
+        EXPECT_EQ(mailBoxData_var.size(), 1u);
+        EXPECT_EQ(spiderData_var.size(), spiders);
+        EXPECT_TRUE(MatchesBoxScene::isAnyModeArmed());
+        for (const MatchesBoxData& compartment : matchesBoxData_var[0])
+            EXPECT_LE(compartment.matchBoxData.size(), 1u);
+    }
+}
+
+// A hand-over index that names nothing (a stale or damaged one) ends its mode and changes nothing.
+TEST_F(MatchesBoxPlacingTest, StaleHandOverIndicesEndTheModeAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+    };
+    const Case cases[] = {
+        {"spider 0", [] { isMoveCurrentSpider = true; currentSelectedSpider = 0; }},
+        {"spider past the list", [] { isMoveCurrentSpider = true; currentSelectedSpider = 9; }},
+        {"mailbox spider row past the mailbox",
+         [] { mailBoxData_var = {mailboxSpider(4, 2, 1)}; isAddSpider = true; currentAddSpider = 3; }},
+        {"mailbox spider row holding an item",
+         [] { mailBoxData_var = {mailboxItem(kAnthurium, kFlower)}; isAddSpider = true; currentAddSpider = 0; }},
+        {"mailbox spider of no known species",
+         [] { mailBoxData_var = {mailboxSpider(40, 2, 1)}; isAddSpider = true; currentAddSpider = 0; }},
+        {"mailbox item row -1",
+         [] { mailBoxData_var = {mailboxItem(kAnthurium, kFlower)}; isAddHabitatItem = true; currentAddHabitatItem = -1; }},
+        {"mailbox item row holding a spider",
+         [] { mailBoxData_var = {mailboxSpider(4, 2, 1)}; isAddHabitatItem = true; currentAddHabitatItem = 0; }},
+        {"moved item past its compartment",
+         [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 2, 5}; }},
+        {"moved item in no compartment",
+         [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 9, 0}; }},
+        {"moved item in no matchbox",
+         [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {15, 0, 0}; }},
+        {"moved item named by two numbers", [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 2}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameGlobalsForCase();
+        c.arm();
+        const std::vector<int32_t> placesBefore = places();
+        const std::string boxesBefore = SavedCollections::writeMatchboxes(matchesBoxData_var);
+        const size_t mailbox = mailBoxData_var.size();
+        home = openHome();
+        tapCompartment(102);
+        ASSERT_NE(rebuiltHome(), nullptr);
+        EXPECT_FALSE(MatchesBoxScene::isAnyModeArmed());
+        EXPECT_EQ(places(), placesBefore);
+        EXPECT_EQ(SavedCollections::writeMatchboxes(matchesBoxData_var), boxesBefore);
+        EXPECT_EQ(mailBoxData_var.size(), mailbox);
     }
 }
 

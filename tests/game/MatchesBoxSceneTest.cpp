@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "EatingScene.h"
 #include "GameCatalogues.h"
@@ -168,6 +169,30 @@ TEST_F(HomeScreenTest, PanelModeAndNurseryButtonsFollowTheArmedMode)
     }
 }
 
+// Several modes armed at once (a flow that left a flag behind): the panel shows the first in this order.
+TEST_F(HomeScreenTest, PanelModeFollowsTheFirstArmedFlag)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool*> armed;
+        int mode;
+    };
+    const Case cases[] = {
+        {"all four", {&isMoveCurrentSpider, &isMoveCurrentHabitatItem, &isAddSpider, &isAddHabitatItem}, 3},
+        {"item move over both mailbox modes", {&isMoveCurrentHabitatItem, &isAddSpider, &isAddHabitatItem}, 6},
+        {"item move over a mailbox item", {&isMoveCurrentHabitatItem, &isAddHabitatItem}, 6},
+        {"both mailbox modes", {&isAddSpider, &isAddHabitatItem}, 5},
+        {"none", {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        isMoveCurrentSpider = isMoveCurrentHabitatItem = isAddSpider = isAddHabitatItem = false;
+        for (bool* flag : c.armed) *flag = true;
+        openHome();
+        EXPECT_EQ(scenetype, c.mode);
+    }
+}
+
 TEST_F(HomeScreenTest, MatchboxPicturesKeepTheirSizeWhileButtonsAndItemsFollowTheScreen)
 {
     screenSize = {720, 1280};
@@ -224,6 +249,68 @@ TEST_F(HomeScreenTest, LidClosesOnlyByItsButtonAndOpensByATapAnywhere)
     engine::test::tapAt(widget->convertToWorldSpace({300, 650}));
     EXPECT_EQ(lidButton->getTag(), MatchesBoxScene::kLidOpenTag);
     EXPECT_EQ(home->getLid(1)->getPicture(), "Matches_Box_1_Open.png");
+}
+
+// Opening a matchbox makes its compartment tappable only when a spider lives there.
+TEST_F(HomeScreenTest, OpeningALidEnablesTheCompartmentOnlyWithASpider)
+{
+    matchesBoxData_var.push_back({MatchesBoxData{2, "Bamboo", 0, false, {}}});
+    matchesBoxData_var[1][0].isOpen = false;
+    addSpider(spiderAt(201));
+    for (const char* way : {"lid button", "matchbox"}) {
+        SCOPED_TRACE(way);
+        MatchesBoxScene* home = openHome();
+        ASSERT_FALSE(home->compartmentButtonAt(201)->isEnabled());
+        for (int matchbox : {1, 2}) {
+            if (std::string(way) == "lid button")
+                engine::test::tap(home->getLidButton(matchbox));
+            else
+                engine::test::tapAt(home->getMatchboxList()->getItem(matchbox)->convertToWorldSpace({300, 650}));
+            ASSERT_EQ(home->getLidButton(matchbox)->getTag(), MatchesBoxScene::kLidOpenTag);
+        }
+        EXPECT_TRUE(home->compartmentButtonAt(201)->isEnabled());
+        EXPECT_FALSE(home->compartmentButtonAt(301)->isEnabled());
+        matchesBoxData_var[1][0].isOpen = matchesBoxData_var[2][0].isOpen = false;
+    }
+}
+
+// While the alert or the received-gift popup shows, taps on the list, its items and its lids wait.
+TEST_F(HomeScreenTest, ListItemAndLidTapsWaitWhileAPopupShows)
+{
+    matchesBoxData_var.push_back({MatchesBoxData{2, "Bamboo", 0, true, {}}});
+    matchesBoxData_var[1][0].isOpen = false;
+    matchesBoxData_var[1][0].matchBoxData = {{7, 440, 575, 2}};
+    matchesBoxData_var[0][2].matchBoxData = {{4, 635, 525, 2}};
+    Gift gift;
+    gift.id = 1;
+    gift.gift_from = "FRIEND";
+    gift.itemType = 2;
+    gift.habitatData_NO = 1;
+    for (const char* popup : {"alert", "gift"}) {
+        SCOPED_TRACE(popup);
+        const bool giftPopup = std::string(popup) == "gift";
+        gift_values_var.clear();
+        if (giftPopup) gift_values_var = {gift};
+        MatchesBoxScene* home = openHome();
+        if (!giftPopup) home->displayAlertPopup("The Spider is already in that box.");
+        engine::test::advance(0.5);
+        ASSERT_TRUE(home->isPopupShowing());
+        const size_t soundsBefore = tapSounds();
+
+        engine::test::tap(home->getLidButton(2));
+        engine::test::tapAt(home->getMatchboxList()->getItem(1)->convertToWorldSpace({300, 650}));
+        engine::test::tap(itemPicture("habitat_use_7.png"));
+        engine::test::tap(itemPicture("habitat_use_4.png"));
+        step(1);
+
+        EXPECT_EQ(home->getLidButton(2)->getTag(), MatchesBoxScene::kLidOpenTag);
+        EXPECT_EQ(home->getLidButton(1)->getTag(), MatchesBoxScene::kLidClosedTag);
+        EXPECT_FALSE(matchesBoxData_var[1][0].isOpen);
+        EXPECT_TRUE(currentSelectedHabitatItem.empty());
+        EXPECT_EQ(runningHome(), home);
+        EXPECT_EQ(tapSounds(), soundsBefore);
+    }
+    gift_values_var.clear();
 }
 
 // --- taps to the care screen ---------------------------------------------------------------------
@@ -425,6 +512,26 @@ TEST_F(HomeScreenTest, ASpiderSharingACompartmentRegeneratesThroughTheFirstOnesN
 }
 
 // --- wandering -----------------------------------------------------------------------------------
+
+// Only hatched spiders walk: an egg in a matchbox stays on its spot, as a spider in the nursery does.
+TEST_F(HomeScreenTest, EggsOutsideTheNurseryAndNurserySpidersDoNotWander)
+{
+    matchesBoxData_var.push_back({MatchesBoxData{2, "Bamboo", 0, true, {}}});
+    SpiderData egg = spiderAt(201, 10);
+    egg.eggToHatchTime = clock().nowMillis() + 100 * kMinute;
+    egg.eggToHatchTime_init = 120;
+    addSpider(egg);
+    addSpider(spiderAt(103));
+    addSpider(spiderAt(301));
+    MatchesBoxScene* home = openHome();
+    const engine::Vec2 eggStart = home->compartmentButtonAt(201)->getPosition();
+    const engine::Vec2 nurseryStart = home->compartmentButtonAt(103)->getPosition();
+    const engine::Vec2 walkerStart = home->compartmentButtonAt(301)->getPosition();
+    engine::test::advance(3);
+    EXPECT_EQ(home->compartmentButtonAt(201)->getPosition(), eggStart);
+    EXPECT_EQ(home->compartmentButtonAt(103)->getPosition(), nurseryStart);
+    EXPECT_NE(home->compartmentButtonAt(301)->getPosition(), walkerStart);
+}
 
 TEST_F(HomeScreenTest, SpidersWalkLegByLegAndNeverEndTwoLegsOnOnePoint)
 {
