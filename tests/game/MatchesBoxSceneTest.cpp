@@ -303,11 +303,11 @@ TEST_F(HomeScreenTest, ListItemAndLidTapsWaitWhileAPopupShows)
         engine::test::tap(itemPicture("habitat_use_4.png"));
         step(1);
 
+        ASSERT_EQ(runningHome(), home);
         EXPECT_EQ(home->getLidButton(2)->getTag(), MatchesBoxScene::kLidOpenTag);
         EXPECT_EQ(home->getLidButton(1)->getTag(), MatchesBoxScene::kLidClosedTag);
         EXPECT_FALSE(matchesBoxData_var[1][0].isOpen);
         EXPECT_TRUE(currentSelectedHabitatItem.empty());
-        EXPECT_EQ(runningHome(), home);
         EXPECT_EQ(tapSounds(), soundsBefore);
     }
     gift_values_var.clear();
