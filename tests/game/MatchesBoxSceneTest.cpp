@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EatingScene.h"
@@ -311,6 +312,25 @@ TEST_F(HomeScreenTest, ListItemAndLidTapsWaitWhileAPopupShows)
         EXPECT_EQ(tapSounds(), soundsBefore);
     }
     gift_values_var.clear();
+}
+
+// A spider is drawn with the atlas its record names: species and colour, or, for a legendary
+// spider (saved with colour 0), its legendary number.
+TEST_F(HomeScreenTest, EachSpiderShowsTheAtlasOfItsRecord)
+{
+    SpiderData common = spiderAt(102);
+    common.spiderData = {3, 7, 1, "Forest Quentarro", 3, 10, 37};
+    SpiderData legendary = spiderAt(201);
+    legendary.spiderData = {4, 0, 3, "Maratus Nigromaculutus", 5, 40, 40};
+    addSpider(common);
+    addSpider(legendary);
+    MatchesBoxScene* home = openHome();
+    for (const auto& [code, atlas] : {std::pair{102, "Pattern_03_07.atlas"}, std::pair{201, "extra_character_4.atlas"}}) {
+        skeleton::SkeletonAnimation* spider = home->spiderNodeAt(code);
+        ASSERT_NE(spider, nullptr) << code;
+        ASSERT_NE(spider->getSkeletonData(), nullptr) << code;
+        EXPECT_EQ(spider->getSkeletonData()->atlasFile(), atlas);
+    }
 }
 
 // --- taps to the care screen ---------------------------------------------------------------------

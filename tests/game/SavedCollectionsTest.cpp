@@ -190,6 +190,34 @@ TEST_F(SavedCollectionsTest, EveryCollectionReadsBackExactly)
     EXPECT_TRUE(engine::Log::contains("Print Save matchesboxData get : {"));
 }
 
+// Legendary spiders have no colour: the saved text carries "0", and a text with "0" reads as one.
+TEST_F(SavedCollectionsTest, ALegendarySpiderIsSavedWithColourZero)
+{
+    const std::string text =
+        R"({"Spider_1":{"eggToHatchTime":"0","eggToHatchTime_init":"0","fightLost":"0","fightWon":"3","growth":"100",)"
+        R"("isTamed":"1","matchboxPosition":"201","no":"1","spiderData":{"maxValue":"40",)"
+        R"("name":"Maratus Nigromaculutus","rarity":"5","spiderColor":"0","spiderNo":"4","spiderType":"3",)"
+        R"("value":"40"},"strength":"86","totalStrength":"86"}})";
+    SpiderData legendary;
+    legendary.no = 1;
+    legendary.spiderData = {4, 0, 3, "Maratus Nigromaculutus", 5, 40, 40};
+    legendary.matchboxPosition = 201;
+    legendary.growth = 100;
+    legendary.strength = legendary.totalStrength = 86;
+    legendary.fightWon = 3;
+    legendary.isTamed = true;
+    EXPECT_EQ(SavedCollections::writeSpiders({legendary}), text);
+
+    CommanBridge::getInstance()->setStringForKey("SpiderData", text);
+    CommanBridge::getInstance()->getSpiderData();
+    ASSERT_EQ(spiderData_var.size(), 1u);
+    EXPECT_EQ(spiderData_var[0].spiderData.spiderColor, 0);
+    EXPECT_EQ(spiderData_var[0].spiderData.spiderType, 3);
+    EXPECT_EQ(spiderData_var[0].spiderData.spiderNo, 4);
+    EXPECT_EQ(spiderData_var[0].spiderData.rarity, 5);
+    EXPECT_EQ(spiderData_var[0].matchboxPosition, 201);
+}
+
 TEST_F(SavedCollectionsTest, ElevenSpidersKeepTheirOrder)
 {
     for (int i = 1; i <= 11; ++i) {
