@@ -60,6 +60,9 @@ public:
     void setSpiderDexData();
     void setSpiderData();
     void setMatchesboxData();
+    // After loading: the game cannot run without a spiderdex and matchboxes, so an empty one is
+    // seeded again (a stored "{}" included). An empty spider list stays empty.
+    void seedEmptyCollections();
     void updateSpiderDexData_Vector();
 
 private:

@@ -92,6 +92,14 @@ void CommanBridge::setMatchesboxData()
     updateMatchesboxData();
 }
 
+void CommanBridge::seedEmptyCollections()
+{
+    if (spiderdexData_var.empty())
+        setSpiderDexData();
+    if (matchesBoxData_var.empty())
+        setMatchesboxData();
+}
+
 void CommanBridge::updateSpiderDexData_Vector()
 {
     for (const SpiderData& spider : spiderData_var)

@@ -25,7 +25,7 @@ constexpr float kSpiderDataDelay = 0.2f;
 constexpr float kSkeletonDelay = 0.5f;
 constexpr float kSyncDelay = 0.5f;
 constexpr float kHomeDelay = 0.5f;
-// Without a device identity or spiders the sync is retried this often, then given up.
+// Without a device identity the sync is retried this often, then given up.
 constexpr float kSyncRetryInterval = 0.5f;
 constexpr int kMaxSyncWaits = 10;
 constexpr float kLoadingTextStep = 0.2f;
@@ -291,6 +291,7 @@ void SplashScreen::setSpiderDataTest()
         loadOrSeed("SpiderDexData", &CommanBridge::getSpiderDexData, &CommanBridge::setSpiderDexData);
         loadOrSeed("SpiderData", &CommanBridge::getSpiderData, &CommanBridge::setSpiderData);
         loadOrSeed("MatchesboxData", &CommanBridge::getMatchesboxData, &CommanBridge::setMatchesboxData);
+        bridge->seedEmptyCollections();
     }
     scheduleOnce([this](float) { startDataGet(); }, kSyncDelay, "startDataGet");
     engine::log("Device Id : %s", GameServer::maskedIdentity(CommanBridge::getUniqueID()).c_str());
@@ -307,20 +308,15 @@ void SplashScreen::Load_Skeleton_Data()
     }
 }
 
-bool SplashScreen::canStartSync() const
-{
-    return !CommanBridge::getUniqueID().empty() && !spiderdexData_var.empty() && !spiderData_var.empty() &&
-           !matchesBoxData_var.empty();
-}
-
 void SplashScreen::startDataGet()
 {
-    if (!canStartSync()) {
+    // The collections are loaded or seeded by now; an empty spider list is a player's own state.
+    if (CommanBridge::getUniqueID().empty()) {
         if (++syncWaits < kMaxSyncWaits) {
             scheduleOnce([this](float) { startDataGet(); }, kSyncRetryInterval, "startDataGet");
             return;
         }
-        engine::log("Start-up sync skipped: no device identity or no spiders after %d tries", syncWaits);
+        engine::log("Start-up sync skipped: no device identity after %d tries", syncWaits);
         continueWithLocalData();
         return;
     }
@@ -334,9 +330,15 @@ void SplashScreen::startDataGet()
     GameServer::postFor(this, "/users/list", body, &SplashScreen::onstartDataFetchCompleted);
 }
 
-void SplashScreen::continueWithLocalData()
+void SplashScreen::loadSavedCollections()
 {
     CommanBridge::getInstance()->getPlistData();
+    CommanBridge::getInstance()->seedEmptyCollections();
+}
+
+void SplashScreen::continueWithLocalData()
+{
+    loadSavedCollections();
     startToGetGift();
 }
 
@@ -352,7 +354,7 @@ void SplashScreen::onstartDataFetchCompleted(const engine::HttpResponse& respons
     const rapidjson::Value* user = GameServer::objectMember(reply, "user");
     if (user)
         adoptServerAccount(*user);
-    bridge->getPlistData();
+    loadSavedCollections();
     if (user && !storedFlag("isUpdateFirstTimeData"))
         bridge->setDataToStore("isUpdateFirstTimeData", true);
     GameApplication::updateUserData();
@@ -373,7 +375,7 @@ void SplashScreen::onStartToGetGiftFetchCompleted(const engine::HttpResponse& re
         for (Gift& gift : readGifts(reply))
             gift_values_var.push_back(std::move(gift));
     } else {
-        CommanBridge::getInstance()->getPlistData();
+        loadSavedCollections();
     }
     scheduleOnce([this](float) { gotoHome(); }, kHomeDelay, "gotoHome");
 }

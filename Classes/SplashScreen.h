@@ -51,7 +51,7 @@ private:
     void buildLoadingScreen();
     void startLoadingTextCycle();
     static void setUpProfileAndCatalogues();
-    bool canStartSync() const;
+    static void loadSavedCollections();
     void continueWithLocalData();
 
     engine::Label* loadingLabel = nullptr;

@@ -10,6 +10,7 @@
 #include "CommanBridge.h"
 #include "GameData.h"
 #include "GameServer.h"
+#include "SavedCollections.h"
 #include "SplashScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Director.h"
@@ -240,40 +241,42 @@ TEST_F(SplashScreenTest, CountryListHasOneEntryMoreThanTheFile)
     EXPECT_TRUE(audio::AudioEngine::get().isPreloaded("Spider_Fight_sound.mp3"));
 }
 
-TEST_F(SplashScreenTest, StartUpWithoutIdentityOrSpidersStillReachesHome)
+TEST_F(SplashScreenTest, StartUpWithoutIdentitySkipsTheSyncAndStillReachesHome)
 {
-    struct Case {
-        const char* name;
-        std::string deviceId;
-        bool storedWithoutSpiders;
-    };
-    for (const Case& c : {Case{"no identity", "", false}, Case{"no spiders", "device-1", true}}) {
-        SCOPED_TRACE(c.name);
-        if (c.storedWithoutSpiders) {
-            launch();
-            ASSERT_TRUE(engine::test::runUntil([] { return spiderData_var.size() == 3; }));
-            spiderData_var.clear();
-            CommanBridge::getInstance()->updatePlistData();
-            restartProcess();
-            http = std::make_shared<engine::ScriptedHttp>();
-            engine::HttpClient::get().setBackend(http);
-        }
-        setDeviceId(c.deviceId);
-        launch();
-        int gifts = waitForRequest("/users/getGift", 60 * 10);
-        ASSERT_GE(gifts, 0);
-        EXPECT_EQ(http->find("/users/list"), -1);
-        EXPECT_TRUE(engine::Log::contains("Start-up sync skipped"));
-        http->answer(gifts, 200, R"({"status":1,"gift":[]})");
-        int rank = waitForRequest("/users/getLeaderboardRank");
-        ASSERT_GE(rank, 0);
-        http->fail(rank);
-        EXPECT_TRUE(runUntilHome(3));
-        restartProcess();
-        engine::KeyValueStore::reset();
-        http = std::make_shared<engine::ScriptedHttp>();
-        engine::HttpClient::get().setBackend(http);
-    }
+    setDeviceId("");
+    launch();
+    int gifts = waitForRequest("/users/getGift", 60 * 10);
+    ASSERT_GE(gifts, 0);
+    EXPECT_EQ(http->find("/users/list"), -1);
+    EXPECT_TRUE(engine::Log::contains("Start-up sync skipped"));
+    http->answer(gifts, 200, R"({"status":1,"gift":[]})");
+    int rank = waitForRequest("/users/getLeaderboardRank");
+    ASSERT_GE(rank, 0);
+    http->fail(rank);
+    EXPECT_TRUE(runUntilHome(3));
+}
+
+// A player who has sold every spider, and a store whose matchboxes and spiderdex read as empty.
+TEST_F(SplashScreenTest, EmptyCollectionsAreSyncedAndTheOnesTheGameNeedsSeeded)
+{
+    launch();
+    answerStartUp();
+    spiderData_var.clear();
+    CommanBridge::getInstance()->updatePlistData();
+    for (const char* key : {"MatchesboxData", "SpiderDexData"})
+        CommanBridge::getInstance()->setStringForKey(key, "{}");
+    restartWithNewServer();
+
+    launch();
+    engine::test::advance(0.7);
+    const int sync = waitForRequest("/users/list", 2);
+    ASSERT_GE(sync, 0);
+    EXPECT_EQ(http->pending(sync).fields.at("SpiderData"), "{}");
+    EXPECT_TRUE(spiderData_var.empty());
+    ASSERT_EQ(matchesBoxData_var.size(), 2u);
+    EXPECT_EQ(matchesBoxData_var[0].size(), 8u);
+    EXPECT_EQ(spiderdexData_var.size(), 12u);
+    EXPECT_EQ(http->pending(sync).fields.at("MatchesboxData"), SavedCollections::writeMatchboxes(matchesBoxData_var));
 }
 
 TEST_F(SplashScreenTest, DeviceIdentityIsLoggedMasked)
