@@ -43,10 +43,9 @@ void writeFirstLaunchDefaults()
     engine::KeyValueStore& store = engine::KeyValueStore::get();
     if (store.getBool("isGameLaunchFirstTime"))
         return;
-    for (const char* key : {"isGameLaunchFirstTime", "isMusicOn", "isSoundOn"}) {
+    // The flag itself is flushed with the first-run profile (GameApplication::setFirstTimeData).
+    for (const char* key : {"isMusicOn", "isSoundOn"})
         store.setBool(key, true);
-        store.flush();
-    }
     isFirstTimeSetData = true;
 }
 

@@ -48,6 +48,7 @@ struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
+// Unflushed: the caller flushes, so that what belongs together is durable together.
 void writeProfile(const PlayerData& profile)
 {
     engine::KeyValueStore& store = engine::KeyValueStore::get();
@@ -58,7 +59,6 @@ void writeProfile(const PlayerData& profile)
                    },
                    entry.field);
     }
-    store.flush();
 }
 
 int64_t levelTarget(int32_t level)
@@ -127,14 +127,18 @@ void GameApplication::getUserData()
 void GameApplication::updateUserData()
 {
     writeProfile(my_info);
+    engine::KeyValueStore::get().flush();
     // The raised level reaches the store with the next save.
     applyLevelRule();
 }
 
 void GameApplication::setFirstTimeData()
 {
-    // Flushed at once: the first-launch flag must never be durable without a profile behind it.
+    // One flush, the flag last: the first-launch flag is never durable without a profile behind it.
     writeProfile(firstRunProfile());
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    store.setBool("isGameLaunchFirstTime", true);
+    store.flush();
     getUserData();
 }
 

@@ -260,7 +260,8 @@ void SplashScreen::startLoadingTextCycle()
 void SplashScreen::setUpProfileAndCatalogues()
 {
     GameApplication::getUserData();
-    if (isFirstTimeSetData)
+    // A profile has a friend code; a store with the first-launch flag but none gets a new one.
+    if (isFirstTimeSetData || my_info.unique_id.empty())
         GameApplication::setFirstTimeData();
     GameApplication::getUserData();
     GameApplication::register_all_packages_call();

@@ -87,6 +87,21 @@ TEST_F(LaunchTest, FirstLaunchWritesDefaultsAndLaterLaunchesKeepTheStoredSwitche
     EXPECT_FLOAT_EQ(effectsVolume(), 0.5f);
 }
 
+// An older build flushed the flag before the profile; a kill in between left this store.
+TEST_F(LaunchTest, AFirstLaunchFlagWithoutAProfileGetsTheFirstRunProfile)
+{
+    store().setBool("isGameLaunchFirstTime", true);
+    store().flush();
+
+    launch();
+
+    EXPECT_FALSE(isFirstTimeSetData);
+    EXPECT_EQ(my_info.unique_id.size(), 8u);
+    EXPECT_EQ(my_info.coin, 500);
+    EXPECT_EQ(store().flushed().count("unique_id"), 1u);
+    EXPECT_EQ(store().getInt("potions"), 10);
+}
+
 TEST_F(LaunchTest, BackgroundSilencesAndSavesForegroundReappliesTheSwitches)
 {
     for (bool musicOn : {true, false}) {
