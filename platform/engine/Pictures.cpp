@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <sstream>
-#include <stb_image.h>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
@@ -56,11 +56,10 @@ std::optional<Size2> Pictures::knownSize(const std::string& name) {
 
 std::optional<Size2> Pictures::sizeFromFile(const std::string& name) {
     if (name.empty()) return std::nullopt;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info(Files::fullPath(name).c_str(), &width, &height, &channels)) return std::nullopt;
-    return Size2{static_cast<float>(width), static_cast<float>(height)};
+    const std::optional<Bytes> bytes = Files::readBytes(name);
+    const std::optional<ImageSize> size = bytes ? imageSizeFromHeader(*bytes) : std::nullopt;
+    if (!size) return std::nullopt;
+    return Size2{static_cast<float>(size->width), static_cast<float>(size->height)};
 }
 
 void Pictures::loadManifest() {

@@ -1,43 +1,14 @@
 #include "platform/engine/Texture.h"
 
-#include <climits>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
-#include "platform/engine/Log.h"
+#include "platform/engine/ImageDecoder.h"
 
 namespace engine {
-namespace {
-
-// The largest side a GPU texture commonly takes; bigger images (a hostile avatar, say) are
-// refused before their pixels are allocated.
-constexpr int kMaxTextureSide = 16384;
-
-}  // namespace
 
 TexturePtr textureFromImageBytes(const Bytes& bytes, const std::string& key) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    const int size = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) return nullptr;
-    if (width > kMaxTextureSide || height > kMaxTextureSide) {
-        log("engine: image %s of %d x %d is too large, ignored", key.c_str(), width, height);
-        return nullptr;
-    }
     // A full decode, so that a good header over broken data still counts as not decoding.
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 0);
-    if (!pixels) return nullptr;
-    stbi_image_free(pixels);
-    return std::make_shared<Texture>(Texture{key, width, height});
+    const std::optional<ImageSize> size = decodeImage(bytes, key);
+    if (!size) return nullptr;
+    return std::make_shared<Texture>(Texture{key, size->width, size->height});
 }
 
 TextureCache& TextureCache::get() {

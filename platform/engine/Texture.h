@@ -14,7 +14,7 @@ struct Texture {
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
-// Decodes image bytes (PNG, JPEG, ...); null when they do not decode.
+// Decodes PNG or JPEG bytes; null when they do not decode or the image is too large.
 TexturePtr textureFromImageBytes(const Bytes& bytes, const std::string& key);
 
 class TextureCache {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Settings.h"
@@ -19,13 +21,66 @@ using engine::Bytes;
 
 Bytes pngBytes(int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3), 0x80);
-    Bytes out;
-    auto append = [](void* context, void* data, int size) {
-        auto* bytes = static_cast<unsigned char*>(data);
-        static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(), bytes, bytes + size);
-    };
-    stbi_write_png_to_func(append, &out, width, height, 3, pixels.data(), width * 3);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    Bytes out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
     return out;
+}
+
+Bytes jpegBytes(int width, int height) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width * 3), 0x80);
+    JSAMPROW rows[] = {row.data()};
+    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+void putBigEndian(Bytes& bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
+}
+
+// The same picture with a header claiming another size (the header's checksum made to match).
+Bytes pngClaiming(uint32_t width, uint32_t height) {
+    Bytes png = pngBytes(1, 1);
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)), 4);
+    return png;
+}
+
+Bytes jpegClaiming(uint16_t width, uint16_t height) {
+    Bytes jpeg = jpegBytes(1, 1);
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {  // the frame header: length, precision, height, width
+            putBigEndian(jpeg, i + 5, height, 2);
+            putBigEndian(jpeg, i + 7, width, 2);
+            break;
+        }
+    }
+    return jpeg;
 }
 
 std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -117,36 +172,70 @@ TEST_F(ResourceTest, ReadBytesReadsTheWholeFileFromTheResourceFolder) {
 }
 
 TEST_F(ResourceTest, TextureFromImageBytesKnowsItsSizeAndRejectsWhatDoesNotDecode) {
-    const Bytes png = pngBytes(5, 3);
-    const engine::TexturePtr texture = engine::textureFromImageBytes(png, "avatar");
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->key, "avatar");
-    EXPECT_EQ(texture->width, 5);
-    EXPECT_EQ(texture->height, 3);
+    for (const auto& [format, bytes] : {std::pair{"png", pngBytes(5, 3)}, std::pair{"jpeg", jpegBytes(5, 3)}}) {
+        SCOPED_TRACE(format);
+        const engine::TexturePtr texture = engine::textureFromImageBytes(bytes, "avatar");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->key, "avatar");
+        EXPECT_EQ(texture->width, 5);
+        EXPECT_EQ(texture->height, 3);
 
-    const Bytes truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
-    for (const Bytes& bad : {Bytes{}, Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'g'}, truncated}) {
-        EXPECT_EQ(engine::textureFromImageBytes(bad, "bad"), nullptr);
+        const Bytes truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+        EXPECT_EQ(engine::textureFromImageBytes(truncated, "truncated"), nullptr);
     }
 
-    // A header claiming a huge picture is refused before its pixels are allocated.
-    Bytes huge = pngBytes(1, 1);
-    const Bytes hugeWidth = {0x00, 0x00, 0x4e, 0x20};  // 20000, big-endian, in the header chunk
-    std::copy(hugeWidth.begin(), hugeWidth.end(), huge.begin() + 16);
-    engine::Log::startCapture();
-    EXPECT_EQ(engine::textureFromImageBytes(huge, "huge"), nullptr);
-    EXPECT_TRUE(engine::Log::contains("too large"));
-
     engine::TextureCache& cache = engine::TextureCache::get();
+    const engine::TexturePtr texture = engine::textureFromImageBytes(pngBytes(1, 1), "avatar");
     cache.add("avatar", texture);
     EXPECT_EQ(cache.find("avatar"), texture);
     cache.remove("avatar");
     EXPECT_EQ(cache.find("avatar"), nullptr);
 }
 
+// Outside bytes: only PNG and JPEG are read, and tiny or lying headers give nothing.
+TEST_F(ResourceTest, OnlyWholePngAndJpegImagesDecode) {
+    const Bytes png = pngBytes(1, 1);
+    const std::string badInputs[] = {
+        "",
+        "not an img",
+        "P6\n99999999 99999999\n255\n",                         // other formats are not read at all
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00",
+        std::string("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00", 16),
+        "\xff\xd8\xff",                                          // a JPEG start and nothing more
+        std::string("\xff\xd8\xff\xdb\x00\x43\x00", 7) + std::string(34, '\x01'),
+        std::string(png.begin(), png.begin() + 8),                 // the PNG signature alone
+        std::string(png.begin(), png.begin() + 20),                // cut inside the header chunk
+    };
+    for (const std::string& bad : badInputs) {
+        const Bytes bytes(bad.begin(), bad.end());
+        EXPECT_FALSE(engine::imageSizeFromHeader(bytes).has_value()) << bad;
+        EXPECT_EQ(engine::textureFromImageBytes(bytes, "bad"), nullptr) << bad;
+    }
+}
+
+// The area decides, not each side: a picture larger than a screen can use is refused before its
+// pixels are allocated, while its header still reads.
+TEST_F(ResourceTest, ImagesLargerThanAScreenAreRefusedFromTheirHeader) {
+    const std::pair<const char*, Bytes> huge[] = {
+        {"png 16384 x 16384", pngClaiming(16384, 16384)},
+        {"png 3000 x 3000", pngClaiming(3000, 3000)},
+        {"jpeg 2049 x 2048", jpegClaiming(2049, 2048)},
+        {"jpeg 65000 x 65000", jpegClaiming(65000, 65000)},
+    };
+    for (const auto& [name, bytes] : huge) {
+        SCOPED_TRACE(name);
+        engine::Log::startCapture();
+        engine::Log::clear();
+        EXPECT_EQ(engine::textureFromImageBytes(bytes, "huge"), nullptr);
+        EXPECT_TRUE(engine::Log::contains("too large"));
+        EXPECT_TRUE(engine::imageSizeFromHeader(bytes).has_value());
+    }
+}
+
 TEST_F(ResourceTest, PictureSizeComesFromTheFileThenTheManifestThenTheDefault) {
     const Bytes png = pngBytes(4, 2);
     dir.write("real.png", asString(png));
+    dir.write("photo.jpg", asString(jpegBytes(3, 5)));
     dir.write("pictures.txt",
               "# name width height\n"
               "real.png 50 60\n"
@@ -160,6 +249,10 @@ TEST_F(ResourceTest, PictureSizeComesFromTheFileThenTheManifestThenTheDefault) {
     ASSERT_TRUE(real);
     EXPECT_EQ(real->width, 4);
     EXPECT_EQ(real->height, 2);
+    const auto photo = pictures.sizeOf("photo.jpg");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->width, 3);
+    EXPECT_EQ(photo->height, 5);
     const auto listed = pictures.sizeOf("listed.png");
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->width, 70);
