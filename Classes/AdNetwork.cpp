@@ -1,9 +1,9 @@
 #include "AdNetwork.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
+#include "TextFormat.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/KeyValueStore.h"
@@ -31,9 +31,7 @@ std::unique_ptr<AdNetwork>& instanceSlot() {
 }
 
 std::string sequenceEntryKey(int n) {
-    char key[48];
-    std::snprintf(key, sizeof key, "rewardAdSequence_%d", n);
-    return key;
+    return format("rewardAdSequence_%d", n);
 }
 
 }  // namespace

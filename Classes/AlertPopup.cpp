@@ -1,6 +1,7 @@
 #include "AlertPopup.h"
 
 #include "SceneFrame.h"
+#include "TopBottomPanel.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ void showItem(engine::MenuItemImage* item, bool shown)
 }
 
 }  // namespace
+
+AlertPopupHooks AlertPopupHooks::lockingPanelOf(engine::Node* owner)
+{
+    AlertPopupHooks hooks;
+    hooks.onOpen = [owner] { TopBottomPanel::lockPanelOf(owner, true); };
+    hooks.onClose = [owner] { TopBottomPanel::lockPanelOf(owner, false); };
+    return hooks;
+}
 
 bool AlertPopup::createAlertPopup(engine::Node* host, Form alertForm, Hooks alertHooks)
 {
@@ -112,16 +121,13 @@ void AlertPopup::applyMode(int mode)
 
 void AlertPopup::closeAlertPopup(bool atOnce)
 {
-    if (atOnce)
-        popup.hideAtOnce();
-    else
-        popup.hide();
+    popup.hide(atOnce);
 }
 
 void AlertPopup::alertMenuAction(engine::Ref* sender)
 {
-    auto* item = dynamic_cast<engine::Node*>(sender);
-    if (!item || SceneFrame::isButtonBusy(item)) return;
+    engine::Node* item = SceneFrame::tappedNode(sender);
+    if (!item) return;
     switch (item->getTag()) {
     case kCloseTag:
         SceneFrame::buttonClickAction(item);

@@ -13,13 +13,14 @@ struct AlertPopupHooks {
     std::function<void()> onContinue = nullptr;  // after Continue or Cancel has closed the alert
     std::function<void()> onBuy = nullptr;       // after Buy has closed it at once
     std::function<void()> onMailbox = nullptr;   // after the Mailbox pulse
+
+    // onOpen and onClose lock the bottom buttons of the panel of `owner` or its nearest ancestor.
+    static AlertPopupHooks lockingPanelOf(engine::Node* owner);
 };
 
 // The game's modal message box, one per screen that carries it (a member of the screen).
 //
-//   alert.createAlertPopup(this, AlertPopup::Form::Basic,
-//                          {.onOpen = [this] { panel->enableDisableCloseMenu(false); },
-//                           .onClose = [this] { panel->enableDisableCloseMenu(true); }});
+//   alert.createAlertPopup(this, AlertPopup::Form::Basic, AlertPopup::Hooks::lockingPanelOf(this));
 //   alert.displayAlertPopup("Not enough coins");
 //
 // Basic form: one Continue button that closes it. Extended form: Continue, Cancel, Buy and

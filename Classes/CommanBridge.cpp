@@ -2,10 +2,10 @@
 
 #include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 
 #include "FacebookBridge.h"
+#include "TextFormat.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -85,14 +85,10 @@ int64_t CommanBridge::getMilisecondToMinuts(int64_t milliseconds)
 
 std::string CommanBridge::getTimeFromMinuts(int64_t minutes)
 {
-    char text[64] = "";
-    if (minutes >= 1440)
-        std::snprintf(text, sizeof text, "%.2" PRId64 "d%.2" PRId64 "h", (minutes / 60) / 24, (minutes / 60) % 24);
-    else if (minutes >= 60)
-        std::snprintf(text, sizeof text, "%.2" PRId64 "h%.2" PRId64 "m", minutes / 60, minutes % 60);
-    else if (minutes >= 1)
-        std::snprintf(text, sizeof text, "%.2" PRId64 "m", minutes);
-    return text;
+    if (minutes >= 1440) return format("%.2" PRId64 "d%.2" PRId64 "h", (minutes / 60) / 24, (minutes / 60) % 24);
+    if (minutes >= 60) return format("%.2" PRId64 "h%.2" PRId64 "m", minutes / 60, minutes % 60);
+    if (minutes >= 1) return format("%.2" PRId64 "m", minutes);
+    return "";
 }
 
 int32_t CommanBridge::getCurrentDate()

@@ -71,9 +71,7 @@ private:
 };
 
 // The natives the app's Java side calls, possibly from another thread: each posts its work to the
-// main thread. The two texts only keep what "initscale" and "initscale1" were given.
-extern std::string initscaleText;
-extern std::string initscale1Text;
+// main thread. The two texts they keep (initscaleText, initscale1Text) are game globals.
 namespace javanatives {
 void initscale(const std::string& text);
 void initscale1(const std::string& text);

@@ -1,6 +1,5 @@
 // CommanBridge's side of the app's Java activity: the static methods the game calls, and the
 // natives the Java side calls back.
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -8,13 +7,11 @@
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
+#include "TextFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/System.h"
 #include "platform/javaside/JavaSide.h"
-
-std::string initscaleText;
-std::string initscale1Text;
 
 namespace {
 
@@ -23,10 +20,7 @@ const std::string& activityClass() { return engine::Settings::get().javaClassPat
 std::string supportMailUrl() {
     const char* const pattern = "mailto:%s?cc=&subject=%s Support &body=Please write below your feedback / issue:";
     const engine::Settings& settings = engine::Settings::get();
-    int length = std::snprintf(nullptr, 0, pattern, settings.supportAddress.c_str(), settings.appDisplayName.c_str());
-    std::string url(static_cast<size_t>(length), '\0');
-    std::snprintf(url.data(), url.size() + 1, pattern, settings.supportAddress.c_str(), settings.appDisplayName.c_str());
-    return url;
+    return format(pattern, settings.supportAddress.c_str(), settings.appDisplayName.c_str());
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace {
 constexpr int32_t kStarterCount = 3;
 constexpr int32_t kStarterSpecies = 1;
 constexpr uint32_t kStarterColours = 9;  // colour 10 is never a starter
-constexpr int32_t kFirstNurseryCode = 101;
-constexpr int32_t kLastNurseryCode = 108;
 
 void openSpiderdexEntry(int32_t spiderNo, int32_t spiderColor)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "CommanBridge.h"
 #include "GameCatalogues.h"
 #include "GameData.h"
+#include "TextFormat.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -18,14 +18,6 @@ struct AchievementText {
     std::string title;
     std::string description;
 };
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 std::string articleFor(const std::string& name)
 {

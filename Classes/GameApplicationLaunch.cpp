@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float kDesignWidth = 1080;
-constexpr float kDesignHeight = 1920;
 // Frames taller than this, scaled to the design width, get the tall-screen layout.
 constexpr float kTallScreenHeight = 1955;
 constexpr float kTallLayerScale = 0.9f;

@@ -48,6 +48,10 @@ engine::WeakRef<engine::Node> node_menu;
 engine::WeakRef<engine::Node> node_fight;
 int32_t scenetype = 1;
 
+std::map<std::string, engine::RefPtr<skeleton::SkeletonRenderer>> skeleRendererCache;
+std::string initscaleText;
+std::string initscale1Text;
+
 int32_t encodeMatchboxPosition(int32_t matchboxIndex, int32_t compartmentIndex)
 {
     return 100 * (matchboxIndex + 1) + compartmentIndex + 1;
@@ -64,7 +68,7 @@ std::optional<MatchboxPosition> decodeMatchboxPosition(int32_t code)
 
 bool isNurseryPosition(int32_t code)
 {
-    return code > 100 && code < 200;
+    return code >= kFirstNurseryCode && code < kNurseryCodeLimit;
 }
 
 void resetGameGlobals()
@@ -112,4 +116,8 @@ void resetGameGlobals()
     node_menu = engine::WeakRef<engine::Node>{};
     node_fight = engine::WeakRef<engine::Node>{};
     scenetype = 1;
+
+    skeleRendererCache.clear();
+    initscaleText.clear();
+    initscale1Text.clear();
 }

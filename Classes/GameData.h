@@ -1,14 +1,17 @@
 #pragma once
 // The game's shared records and globals. Every screen reads and changes these directly.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "GameNumbers.h"
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Ref.h"
+#include "platform/skeleton/SkeletonRenderer.h"
 
 namespace engine {
 class Node;
@@ -187,10 +190,6 @@ extern std::set<std::string> collectionsInMemory;
 extern const int32_t spiderGrowthAfterHatching;
 extern const int32_t mailBoxMaxItemSize;
 extern const int32_t TotalTypeOfSpider;
-// SpiderInfo::spiderType values, and the itemType of a spider in the mailbox and in a gift.
-constexpr int32_t kCommonSpiderType = 1;
-constexpr int32_t kLegendarySpiderType = 3;
-constexpr int32_t kSpiderItemType = 1;
 extern int32_t TotalNoPlayer;  // the matchmaking overlay sets it again when it is built
 
 // Profile tables, filled at start-up.
@@ -227,6 +226,13 @@ extern engine::WeakRef<engine::Node> node_menu;
 extern engine::WeakRef<engine::Node> node_fight;
 extern int32_t scenetype;
 
+// Atlas file name to its preloaded renderer, filled once by the start-up screen; every screen
+// builds its spiders from these renderers' skeleton data (see SpiderLooks).
+extern std::map<std::string, engine::RefPtr<skeleton::SkeletonRenderer>> skeleRendererCache;
+// What the Java side last gave "initscale" and "initscale1" (main thread).
+extern std::string initscaleText;
+extern std::string initscale1Text;
+
 // Position code: 100 x (matchbox index + 1) + compartment number (1-based).
 constexpr int32_t kMaxMatchboxes = 12;
 struct MatchboxPosition {
@@ -238,5 +244,5 @@ int32_t encodeMatchboxPosition(int32_t matchboxIndex, int32_t compartmentIndex);
 std::optional<MatchboxPosition> decodeMatchboxPosition(int32_t code);
 bool isNurseryPosition(int32_t code);
 
-// Back to the state of static initialisation (tests).
+// Back to the state of static initialisation: every global above (tests).
 void resetGameGlobals();

@@ -1,12 +1,12 @@
 #include "GameServer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "CommanBridge.h"
 #include "GameData.h"
 #include "SavedCollections.h"
+#include "TextFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
@@ -15,28 +15,17 @@ namespace {
 constexpr long kStatusOk = 200;
 constexpr size_t kIdentityShownChars = 4;
 
-template <typename Value>
-std::string formatPiece(const char* pattern, Value value)
-{
-    const int length = std::snprintf(nullptr, 0, pattern, value);
-    if (length <= 0)
-        return {};
-    std::string piece(static_cast<size_t>(length), '\0');
-    std::snprintf(piece.data(), piece.size() + 1, pattern, value);
-    return piece;
-}
-
 }  // namespace
 
 FormBody& FormBody::add(const char* pattern, const std::string& text)
 {
-    text_ += formatPiece(pattern, engine::formEncode(text).c_str());
+    text_ += format(pattern, engine::formEncode(text).c_str());
     return *this;
 }
 
 FormBody& FormBody::add(const char* pattern, int32_t number)
 {
-    text_ += formatPiece(pattern, static_cast<int>(number));
+    text_ += format(pattern, static_cast<int>(number));
     return *this;
 }
 

@@ -3,10 +3,9 @@
 #include "AddFriendScene.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
-#include "MatchesBoxScene.h"
+#include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -18,10 +17,6 @@ constexpr float kNameFontSize = 58;
 constexpr float kNameLimit = 484;
 constexpr float kStrengthFontSize = 42;
 constexpr float kStrengthLimit = 215;
-constexpr float kPopupFontSize = 62;
-constexpr float kPopupTextLimit = 810;
-constexpr float kPopupButtonGap = 50;
-constexpr float kPopupButtonY = 140;
 constexpr float kPictureButtonScale = 1.2f;
 constexpr float kBigPictureScale = 2;
 
@@ -40,8 +35,6 @@ constexpr int kGiftTag = 1;
 constexpr int kMoveTag = 2;
 constexpr int kSellTag = 3;
 constexpr int kPictureTag = 4;
-constexpr int kCancelTag = 1;
-constexpr int kConfirmTag = 2;
 constexpr int kCloseTag = 1;
 
 // Sale pays half the catalogue price, a gift promises a third.
@@ -50,23 +43,6 @@ constexpr int32_t kGiftDivisor = 3;
 constexpr size_t kItemAwardIndex = 4;
 
 std::string picturePath(int32_t itemNumber) { return "habitat_use_" + std::to_string(itemNumber) + ".png"; }
-
-engine::Label* popupLabel(engine::Node* popupPanel)
-{
-    engine::Label* label = SceneFrame::createLabel("", kPopupFontSize);
-    label->setTextColor(SceneFrame::kPopupTextColour);
-    label->setAlignment(engine::TextHAlignment::Center);
-    const engine::Size& size = popupPanel->getContentSize();
-    label->setPosition(size.width / 2, size.height * 0.58f);
-    popupPanel->addChild(label);
-    return label;
-}
-
-void setPopupText(engine::Label* label, const std::string& text)
-{
-    label->setString(text);
-    SceneFrame::fitLabelWidth(label, kPopupTextLimit);
-}
 
 }  // namespace
 
@@ -121,16 +97,13 @@ bool HabitatItemScene::init()
         createSellPopup();
         createGiftPopup();
         createBigSpiderPopup();
-        AlertPopup::Hooks alertHooks;
-        alertHooks.onOpen = [this] { if (panel) panel->enableDisableCloseMenu(false); };
-        alertHooks.onClose = [this] { if (panel) panel->enableDisableCloseMenu(true); };
-        alert.createAlertPopup(this, AlertPopup::Form::Basic, alertHooks);
+        alert.createAlertPopup(this, AlertPopup::Form::Basic, AlertPopup::Hooks::lockingPanelOf(this));
     } else {
         // Nothing to show or sell: the panel's close button still leads home.
         engine::log("Habitat item screen: no placed habitat item at the selected place");
     }
 
-    panel = TopBottomPanel::create(1);
+    panel = TopBottomPanel::create(PanelMode::kClose);
     if (panel) addChild(panel, TopBottomPanel::kZOrder);
     return true;
 }
@@ -195,55 +168,20 @@ void HabitatItemScene::createHabitatItemPopup()
     itemLayer->addChild(actionMenu);
 }
 
-void HabitatItemScene::linkPopupToPanel(PopupFrame& popup)
-{
-    popup.onShow = [this] {
-        if (panel) panel->enableDisableCloseMenu(false);
-    };
-    popup.onHide = [this] {
-        if (panel) panel->enableDisableCloseMenu(true);
-    };
-}
-
-engine::Label* HabitatItemScene::buildQuestionPopup(PopupFrame& popup, const std::string& actionPicture,
-                                                    void (HabitatItemScene::*handler)(engine::Ref*))
-{
-    if (!popup.build(this, "Sell_Popup.png")) return nullptr;
-    linkPopupToPanel(popup);
-    engine::Label* label = popupLabel(popup.panel());
-    auto tapped = [this, handler](engine::Ref* sender) { (this->*handler)(sender); };
-    auto* cancel = engine::MenuItemImage::create("Sell_Cancle.png", "Sell_Cancle.png", tapped);
-    auto* confirm = engine::MenuItemImage::create(actionPicture, actionPicture, tapped);
-    std::vector<engine::MenuItem*> buttons;
-    if (cancel) {
-        cancel->setTag(kCancelTag);
-        buttons.push_back(cancel);
-    }
-    if (confirm) {
-        confirm->setTag(kConfirmTag);
-        buttons.push_back(confirm);
-    }
-    engine::Menu* menu = engine::Menu::createWithArray(buttons);
-    menu->setPosition(popup.panel()->getContentSize().width / 2, kPopupButtonY);
-    menu->alignItemsHorizontallyWithPadding(kPopupButtonGap);
-    popup.panel()->addChild(menu);
-    return label;
-}
-
 void HabitatItemScene::createSellPopup()
 {
-    sellLabel = buildQuestionPopup(sellPopup, "Sell_Sell.png", &HabitatItemScene::sellMenuAction);
+    sellPopup.build(this, "Sell_Sell.png", [this](engine::Ref* sender) { sellMenuAction(sender); });
 }
 
 void HabitatItemScene::createGiftPopup()
 {
-    giftLabel = buildQuestionPopup(giftPopup, "Sell_Send.png", &HabitatItemScene::giftMenuAction);
+    giftPopup.build(this, "Sell_Send.png", [this](engine::Ref* sender) { giftMenuAction(sender); });
 }
 
 void HabitatItemScene::createBigSpiderPopup()
 {
     if (!bigPicturePopup.build(this, "Spider_popup_big1.png")) return;
-    linkPopupToPanel(bigPicturePopup);
+    bigPicturePopup.locksPanelOf(this);
     engine::Sprite* frame = bigPicturePopup.panel();
     const engine::Size& size = frame->getContentSize();
     if (engine::Sprite* picture = engine::Sprite::create(picturePath(itemNumber))) {
@@ -266,20 +204,20 @@ bool HabitatItemScene::isAnyPopupShowing() const
     return sellPopup.isShowing() || giftPopup.isShowing() || bigPicturePopup.isShowing();
 }
 
-bool HabitatItemScene::ignoresMainTap(engine::Ref* sender) const
+engine::Node* HabitatItemScene::mainTap(engine::Ref* sender) const
 {
-    return node_menu.get() || isAnyPopupShowing() || isButtonBusy(dynamic_cast<engine::Node*>(sender));
+    return node_menu.get() || isAnyPopupShowing() ? nullptr : tappedNode(sender);
 }
 
 void HabitatItemScene::goHome()
 {
-    engine::Director::get().replaceScene(MatchesBoxScene::createScene());
+    ScreenRoutes::goHome();
 }
 
 void HabitatItemScene::mainMenuAction(engine::Ref* sender)
 {
-    if (ignoresMainTap(sender)) return;
-    auto* button = dynamic_cast<engine::Node*>(sender);
+    engine::Node* button = mainTap(sender);
+    if (!button) return;
     buttonClickAction(button);
     switch (button->getTag()) {
     case kGiftTag:
@@ -299,8 +237,8 @@ void HabitatItemScene::mainMenuAction(engine::Ref* sender)
 
 void HabitatItemScene::navigationMenuAction(engine::Ref* sender)
 {
-    if (ignoresMainTap(sender)) return;
-    auto* button = dynamic_cast<engine::Node*>(sender);
+    engine::Node* button = mainTap(sender);
+    if (!button) return;
     buttonClickAction(button);
     if (button->getTag() == kPictureTag) displayBigSpiderPopup();
 }
@@ -317,16 +255,14 @@ void HabitatItemScene::closeBigSpiderPopup()
 
 void HabitatItemScene::bigSpiderMenuAction(engine::Ref* sender)
 {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || isButtonBusy(button) || button->getTag() != kCloseTag) return;
+    engine::Node* button = tappedNode(sender);
+    if (!button || button->getTag() != kCloseTag) return;
     closeBigSpiderPopup();
 }
 
 void HabitatItemScene::displaySellPopup()
 {
-    if (!sellLabel) return;
-    setPopupText(sellLabel, "Sell This\n" + name + "\nFor " + std::to_string(price / kSaleDivisor) + " Coins ?");
-    sellPopup.show();
+    sellPopup.show("Sell This\n" + name + "\nFor " + std::to_string(price / kSaleDivisor) + " Coins ?");
 }
 
 void HabitatItemScene::closeSellPopup()
@@ -336,12 +272,12 @@ void HabitatItemScene::closeSellPopup()
 
 void HabitatItemScene::sellMenuAction(engine::Ref* sender)
 {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || node_menu.get() || isButtonBusy(button)) return;
-    if (button->getTag() == kCancelTag) {
+    engine::Node* button = tappedNode(sender);
+    if (!button || node_menu.get()) return;
+    if (button->getTag() == QuestionPopup::kCancelTag) {
         buttonClickAction(button);
         closeSellPopup();
-    } else if (button->getTag() == kConfirmTag) {
+    } else if (button->getTag() == QuestionPopup::kActionTag) {
         sellSpider();
     }
 }
@@ -370,10 +306,7 @@ void HabitatItemScene::sellSpider()
 
 void HabitatItemScene::displayGiftPopup()
 {
-    if (!giftLabel) return;
-    setPopupText(giftLabel,
-                 "Send This\n" + name + "\nto a friend " + std::to_string(price / kGiftDivisor) + " Coins ?");
-    giftPopup.show();
+    giftPopup.show("Send This\n" + name + "\nto a friend " + std::to_string(price / kGiftDivisor) + " Coins ?");
 }
 
 void HabitatItemScene::closeGiftPopup()
@@ -383,18 +316,18 @@ void HabitatItemScene::closeGiftPopup()
 
 void HabitatItemScene::giftMenuAction(engine::Ref* sender)
 {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || node_menu.get() || isButtonBusy(button)) return;
+    engine::Node* button = tappedNode(sender);
+    if (!button || node_menu.get()) return;
     buttonClickAction(button);
-    if (button->getTag() == kCancelTag)
+    if (button->getTag() == QuestionPopup::kCancelTag)
         closeGiftPopup();
-    else if (button->getTag() == kConfirmTag)
+    else if (button->getTag() == QuestionPopup::kActionTag)
         giftSpider();
 }
 
 void HabitatItemScene::giftSpider()
 {
-    giftPopup.hideAtOnce();
+    giftPopup.hide(true);
     isGiftCurrentHabitatItem = true;
     if (panel) panel->changeTitle("Choose Neighbor");
     AddFriendScene* friends = SceneFrame::createLayer<AddFriendScene>();

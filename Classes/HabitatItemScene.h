@@ -4,6 +4,7 @@
 #include "AlertPopup.h"
 #include "GameData.h"
 #include "PopupFrame.h"
+#include "QuestionPopup.h"
 #include "SceneFrame.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
@@ -56,13 +57,9 @@ private:
     void createSellPopup();
     void createGiftPopup();
     void createBigSpiderPopup();
-    // Popup with a message label and Cancel beside a second button.
-    engine::Label* buildQuestionPopup(PopupFrame& popup, const std::string& actionPicture,
-                                      void (HabitatItemScene::*handler)(engine::Ref*));
-    void linkPopupToPanel(PopupFrame& popup);
     bool isAnyPopupShowing() const;
-    // node_menu open, a popup showing or the button still pulsing: the tap is ignored.
-    bool ignoresMainTap(engine::Ref* sender) const;
+    // The tapped button; null while node_menu is open, a popup shows or the button still pulses.
+    engine::Node* mainTap(engine::Ref* sender) const;
     void goHome();
 
     int32_t itemNumber = 0;
@@ -73,10 +70,8 @@ private:
 
     TopBottomPanel* panel = nullptr;
     engine::Layer* itemLayer = nullptr;
-    PopupFrame sellPopup;
-    PopupFrame giftPopup;
+    QuestionPopup sellPopup;
+    QuestionPopup giftPopup;
     PopupFrame bigPicturePopup;
-    engine::Label* sellLabel = nullptr;
-    engine::Label* giftLabel = nullptr;
     AlertPopup alert;  // carried like every screen's, never shown here
 };

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "CommanBridge.h"
-#include "EatingScene.h"
 #include "ScreenRoutes.h"
-#include "platform/engine/Director.h"
+#include "TextFormat.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
-constexpr float kDesignWidth = 1080;
-constexpr float kDesignHeight = 1920;
 constexpr uint8_t kBackdropOpacity = 200;
 constexpr float kListHeight = 1790;
 constexpr float kMatchboxWidth = 1080;
@@ -38,14 +34,6 @@ const std::array<engine::Vec2, MatchesBoxScene::kMatchboxItemPoints> kMatchboxPo
     {440, 375}, {560, 375}, {680, 375}, {800, 375}, {920, 375},
     {440, 575}, {560, 575}, {680, 575}, {800, 575}, {920, 575},
     {440, 175}, {560, 175}, {680, 175}, {800, 175}, {920, 175}}};
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 const char* phaseName(engine::Widget::TouchEventType type)
 {
@@ -80,10 +68,7 @@ bool MatchesBoxScene::init()
     if (!SceneFrame::init()) return false;
     addBackdropAndBackground();
     engine::log("Matchbox Start");
-    AlertPopup::Hooks lockPanel;
-    lockPanel.onOpen = [this] { if (homePanel) homePanel->enableDisableCloseMenu(false); };
-    lockPanel.onClose = [this] { if (homePanel) homePanel->enableDisableCloseMenu(true); };
-    alert.createAlertPopup(this, AlertPopup::Form::Extended, lockPanel);
+    alert.createAlertPopup(this, AlertPopup::Form::Extended, AlertPopup::Hooks::lockingPanelOf(this));
     createGiftPopup();
     createMatchesBoxs();
     matchboxOpenCLose();
@@ -106,10 +91,10 @@ void MatchesBoxScene::addBackdropAndBackground()
 
 int MatchesBoxScene::chooseHomePanelMode() const
 {
-    if (isMoveCurrentSpider) return 3;
-    if (isMoveCurrentHabitatItem) return 6;
-    if (isAddSpider || isAddHabitatItem) return 5;
-    return 2;
+    if (isMoveCurrentSpider) return PanelMode::kBackToCare;
+    if (isMoveCurrentHabitatItem) return PanelMode::kBackToHabitatItem;
+    if (isAddSpider || isAddHabitatItem) return PanelMode::kBackToMailbox;
+    return PanelMode::kMenu;
 }
 
 void MatchesBoxScene::createHomePanel()
@@ -357,18 +342,18 @@ void MatchesBoxScene::spiderClick_Action(engine::Ref* sender)
 
 void MatchesBoxScene::showHabitatItemPopup()
 {
-    if (engine::Scene* scene = ScreenRoutes::habitatItemScreen()) engine::Director::get().replaceScene(scene);
+    ScreenRoutes::goToHabitatItemScreen();
 }
 
 void MatchesBoxScene::openCareScreenAt(int32_t code)
 {
     if (skeleton::SkeletonAnimation* spider = spiderNodeAt(code))
-        engine::Director::get().replaceScene(EatingScene::createScene(spider->getTag()));
+        ScreenRoutes::goToCareScreen(spider->getTag());
 }
 
 void MatchesBoxScene::reloadHomeScreen()
 {
-    engine::Director::get().replaceScene(createScene());
+    ScreenRoutes::goHome();
 }
 
 // --- popups --------------------------------------------------------------------------------------

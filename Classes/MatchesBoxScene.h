@@ -22,7 +22,7 @@ class ReceivedGiftPopup;
 
 class MatchesBoxScene : public SceneFrame {
 public:
-    static constexpr int kNurseryCompartments = 8;
+    static constexpr int kNurseryCompartments = ::kNurseryCompartments;
     static constexpr int kMatchboxItemPoints = 15;
     static constexpr int kWanderPoints = 8;
     static constexpr int kLidOpenTag = 1;

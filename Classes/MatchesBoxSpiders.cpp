@@ -1,15 +1,13 @@
 // The spiders and eggs of the home screen: their nodes, hatching and strength on the wall clock,
 // and the wandering of hatched spiders in the matchboxes after the nursery.
-#include <algorithm>
 #include <array>
-#include <cinttypes>
 #include <cmath>
-#include <cstdio>
 
 #include "CommanBridge.h"
 #include "GameCatalogues.h"
 #include "MatchesBoxScene.h"
-#include "SplashScreen.h"
+#include "SpiderLooks.h"
+#include "SpiderRules.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -19,17 +17,10 @@ constexpr float kSpiderStartScale = 0.35f;
 constexpr float kSpiderBaseScale = 0.25f;
 constexpr float kSpiderGrowthScale = 0.1f;
 constexpr float kEggScale = 0.7f;
-constexpr int kSpiderTrack = 1;
-constexpr int32_t kFullGrowth = 100;
-// Codes above this lie outside the nursery.
-constexpr int32_t kLastNurseryCode = 200;
 constexpr float kTurnSeconds = 0.5f;
 constexpr float kSecondsPerUnit = 2.0f / 100;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kWanderPauseChance = 10;
-constexpr int64_t kMillisPerMinute = 60000;
-// A century: far beyond any growth in the catalogues, so a longer timer is damaged data.
-constexpr int64_t kMaxHatchMinutes = 100LL * 365 * 24 * 60;
 
 const std::array<engine::Vec2, MatchesBoxScene::kWanderPoints> kWanderTable = {{
     {480, 585}, {480, 185}, {880, 185}, {880, 585}, {680, 585}, {880, 385}, {480, 385}, {680, 185}}};
@@ -43,19 +34,14 @@ void playLooped(skeleton::SkeletonAnimation* spider, const std::string& animatio
 {
     if (!spider) return;
     spider->clearTracks();
-    spider->setAnimation(kSpiderTrack, animation, true);
+    spider->setAnimation(SpiderLooks::kTrack, animation, true);
 }
 
 }  // namespace
 
 std::string MatchesBoxScene::spiderAtlasName(const SpiderInfo& spider)
 {
-    char name[64] = "";
-    if (spider.spiderType == kCommonSpiderType)
-        std::snprintf(name, sizeof name, "Pattern_%.2d_%.2d.atlas", spider.spiderNo, spider.spiderColor);
-    else if (spider.spiderType == kLegendarySpiderType)
-        std::snprintf(name, sizeof name, "extra_character_%d.atlas", spider.spiderNo);
-    return name;
+    return SpiderLooks::atlasName(spider);
 }
 
 engine::Vec2 MatchesBoxScene::wanderPoint(int point)
@@ -70,34 +56,12 @@ float MatchesBoxScene::getAngle(const engine::Vec2& a, const engine::Vec2& b)
 
 void MatchesBoxScene::applyHatching(SpiderData& spider, int64_t now)
 {
-    if (spider.eggToHatchTime == 0 || spider.eggToHatchTime_init == 0) return;
-    // Saved and synced timers are untrusted: one beyond what the arithmetic holds counts as hatched.
-    int64_t msLeft = 0;
-    const bool overflows = __builtin_sub_overflow(spider.eggToHatchTime, now, &msLeft);
-    const int64_t left = CommanBridge::getMilisecondToMinuts(msLeft);
-    const bool sane = !overflows && left <= kMaxHatchMinutes && spider.eggToHatchTime_init > 0 &&
-                      spider.eggToHatchTime_init <= kMaxHatchMinutes;
-    if (!sane)
-        engine::log("Spider %d: hatch timer out of range (end %" PRId64 ", %" PRId64 " minutes), hatched", spider.no,
-                    spider.eggToHatchTime, spider.eggToHatchTime_init);
-    if (!sane || left < 1) {
-        spider.growth = kFullGrowth;
-        spider.eggToHatchTime = 0;
-        spider.eggToHatchTime_init = 0;
-        return;
-    }
-    // An end further away than the whole duration (a clock set back) leaves a fresh egg.
-    const int64_t growth = (spider.eggToHatchTime_init - left) * 100 / spider.eggToHatchTime_init;
-    spider.growth = static_cast<int32_t>(std::max<int64_t>(growth, 0));
+    SpiderRules::applyHatching(spider, now);
 }
 
 int32_t MatchesBoxScene::msPerStrengthPoint(const SpiderData& spider)
 {
-    const SpiderInfo& info = spider.spiderData;
-    const SpiderInitiallyData* pattern =
-        GameCatalogues::findSpiderTemplate(info.spiderNo, info.spiderColor, info.spiderType);
-    if (!pattern || spider.totalStrength <= 0) return 0;
-    return static_cast<int32_t>(pattern->strengthRegenMinutes * kMillisPerMinute / spider.totalStrength);
+    return SpiderRules::msPerStrengthPoint(spider);
 }
 
 // --- nodes ---------------------------------------------------------------------------------------
@@ -115,7 +79,7 @@ void MatchesBoxScene::updateSpiderData()
         }
         // A spider sharing its compartment with an earlier one keeps its rate too: the per-frame
         // pass regenerates it through the earlier one's node.
-        if (spider.matchboxPosition > kLastNurseryCode) {
+        if (spider.matchboxPosition > kNurseryCodeLimit) {
             strengthRates[n] = msPerStrengthPoint(spider);
             if (strengthRates[n] <= 0)
                 engine::log("Spider %d gets no strength back: its template gives no regeneration time", n + 1);
@@ -139,24 +103,20 @@ void MatchesBoxScene::updateSpiderData()
 
 void MatchesBoxScene::addSpiderNodes(int n, engine::MenuItemImage* button)
 {
-    const std::string atlas = spiderAtlasName(spiderData_var[n].spiderData);
-    auto cached = skeleRendererCache.find(atlas);
     // Without its skeleton the spider still owns its compartment: nothing else may be placed on it.
-    std::shared_ptr<skeleton::SkeletonData> data;
-    if (cached != skeleRendererCache.end() && cached->second)
-        data = cached->second->getSkeletonData();
-    else
-        engine::log("Spider %d has no preloaded skeleton \"%s\": an empty placeholder node stands in", n + 1,
-                    atlas.c_str());
+    auto* spider = SpiderLooks::createAnimation(spiderData_var[n].spiderData);
+    if (!spider) {
+        engine::log("Spider %d: an empty placeholder node stands in", n + 1);
+        spider = skeleton::SkeletonAnimation::createWithData(nullptr);
+        spider->setAnimation(SpiderLooks::kTrack, "Idle", true);
+    }
     button->setEnabled(true);
-    auto* spider = skeleton::SkeletonAnimation::createWithData(std::move(data));
     spider->setScale(kSpiderStartScale);
     spider->setPosition(centreOf(button));
     spider->setTag(n + 1);
     spider->setName(kSpiderNodeName);
     spider->setVisible(true);
     button->addChild(spider);
-    spider->setAnimation(kSpiderTrack, "Idle", true);
 
     if (engine::Sprite* egg = engine::Sprite::create("Spider_Egg.png")) {
         egg->setScale(kEggScale);
@@ -188,7 +148,7 @@ void MatchesBoxScene::update(float /*dt*/)
         if (!node) continue;
         applyHatching(spider, now);
         showGrowth(button, node, spider);
-        if (spider.growth <= spiderGrowthAfterHatching || spider.matchboxPosition <= kLastNurseryCode ||
+        if (spider.growth <= spiderGrowthAfterHatching || spider.matchboxPosition <= kNurseryCodeLimit ||
             !regeneratesHere(n))
             continue;
         if (spider.strength < spider.totalStrength && spider.strengthToIncTime_init == 0) {
@@ -208,19 +168,7 @@ bool MatchesBoxScene::regeneratesHere(int n) const
 void MatchesBoxScene::updateStrangth(int n)
 {
     if (n < 0 || n >= static_cast<int>(spiderData_var.size()) || !regeneratesHere(n)) return;
-    SpiderData& spider = spiderData_var[n];
-    if (spider.strengthToIncTime_init == 0) return;
-    const int64_t elapsed = CommanBridge::getCurrentTime() - spider.strengthToIncTime_init;
-    const int32_t msPerPoint = strengthRates[n];
-    if (elapsed <= msPerPoint) return;
-    const int64_t gained = elapsed / msPerPoint;
-    spider.strengthToIncTime_init = CommanBridge::getCurrentTime() - (elapsed - gained * msPerPoint);
-    if (spider.strength + gained > spider.totalStrength) {
-        spider.strength = spider.totalStrength;
-        spider.strengthToIncTime_init = 0;
-    } else {
-        spider.strength += static_cast<int32_t>(gained);
-    }
+    SpiderRules::regainStrength(spiderData_var[n], strengthRates[n], CommanBridge::getCurrentTime());
 }
 
 // --- wandering -----------------------------------------------------------------------------------

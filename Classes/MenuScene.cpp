@@ -2,6 +2,7 @@
 
 #include "GameData.h"
 #include "MenuViews.h"
+#include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/Log.h"
 
@@ -31,7 +32,7 @@ bool MenuScene::init()
     background = addFullScreenBackground("Menu_BG.png");
     applyTallScreenLayout();
     createMainMenu();
-    panel = TopBottomPanel::create(1);
+    panel = TopBottomPanel::create(PanelMode::kClose);
     if (!panel) return false;
     addChild(panel, TopBottomPanel::kZOrder);
     if (specificPopupNo != 0) openSpecificView(specificPopupNo);
@@ -60,8 +61,8 @@ void MenuScene::createMainMenu()
 void MenuScene::mainMenuAction(engine::Ref* sender)
 {
     if (node_menu) return;
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || isButtonBusy(button)) return;
+    engine::Node* button = tappedNode(sender);
+    if (!button) return;
     buttonClickAction(button);
     openSpecificView(button->getTag());
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "PlaceholderView.h"
+#include "ScreenRoutes.h"
 
 namespace {
 
@@ -18,17 +19,17 @@ std::function<engine::Node*()> placeholder(const char* className, bool releasesP
 const std::array<MenuViews::Entry, 11>& table()
 {
     static const std::array<MenuViews::Entry, 11> views{{
-        {2, "Potions", kBelowPanel, false, placeholder("PotionsScene")},
-        {3, "My Profile", kBelowPanel, false, placeholder("ProfileScene")},
-        {4, "Leaderboard", kAbovePanel, true, placeholder("LeaderboardScene", true)},
-        {5, "Habitat Shop", kBelowPanel, false, placeholder("HabitatShopScene")},
-        {6, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
-        {7, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},
-        {8, "Mail Box", kBelowPanel, false, placeholder("MailBoxScene")},
-        {9, "Friends", kBelowPanel, false, placeholder("AddFriendScene")},
-        {10, "Spiderdex", kBelowPanel, false, placeholder("SpiderdexScene")},
-        {11, "Setting", kBelowPanel, false, placeholder("SettingScene")},
-        {12, "How to Play", kAbovePanel, false, placeholder("HowToPlayScene")},
+        {MenuView::kPotions, "Potions", kBelowPanel, false, placeholder("PotionsScene")},
+        {MenuView::kProfile, "My Profile", kBelowPanel, false, placeholder("ProfileScene")},
+        {MenuView::kLeaderboard, "Leaderboard", kAbovePanel, true, placeholder("LeaderboardScene", true)},
+        {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, placeholder("HabitatShopScene")},
+        {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
+        {MenuView::kDailyGift, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},
+        {MenuView::kMailbox, "Mail Box", kBelowPanel, false, placeholder("MailBoxScene")},
+        {MenuView::kFriends, "Friends", kBelowPanel, false, placeholder("AddFriendScene")},
+        {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, placeholder("SpiderdexScene")},
+        {MenuView::kSettings, "Setting", kBelowPanel, false, placeholder("SettingScene")},
+        {MenuView::kHowToPlay, "How to Play", kAbovePanel, false, placeholder("HowToPlayScene")},
     }};
     return views;
 }

@@ -2,12 +2,10 @@
 
 #include "GameData.h"
 #include "SceneFrame.h"
+#include "TopBottomPanel.h"
 #include "platform/engine/Action.h"
 
 namespace {
-
-constexpr float kDesignWidth = 1080;
-constexpr float kDesignHeight = 1920;
 
 // On tall screens the dimming must reach the window's edges beyond the design area.
 void addTallScreenDimming(engine::LayerColor* layer)
@@ -33,7 +31,7 @@ bool PopupFrame::build(engine::Node* host, const std::string& panelPicture)
     host->addChild(layer_, kZOrder);
 
     panel_ = panel;
-    panel_->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+    panel_->setPosition(kDesignCentreX, kDesignCentreY);
     panel_->setScale(0);
     layer_->addChild(panel_);
     return true;
@@ -56,23 +54,25 @@ void PopupFrame::show()
                                               SceneFrame::screenScaleY()));
 }
 
-void PopupFrame::hide()
+void PopupFrame::hide(bool atOnce)
 {
     if (!isBuilt()) return;
     stopPending();
-    panel_->runAction(engine::ScaleTo::create(kAnimationSeconds, 0));
-    layer_->runAction(engine::Sequence::create(engine::DelayTime::create(kAnimationSeconds),
-                                               engine::ScaleTo::create(0, 0)));
+    if (atOnce) {
+        layer_->setScale(0);
+        panel_->setScale(0);
+    } else {
+        panel_->runAction(engine::ScaleTo::create(kAnimationSeconds, 0));
+        layer_->runAction(engine::Sequence::create(engine::DelayTime::create(kAnimationSeconds),
+                                                   engine::ScaleTo::create(0, 0)));
+    }
     if (onHide) onHide();
 }
 
-void PopupFrame::hideAtOnce()
+void PopupFrame::locksPanelOf(engine::Node* owner)
 {
-    if (!isBuilt()) return;
-    stopPending();
-    layer_->setScale(0);
-    panel_->setScale(0);
-    if (onHide) onHide();
+    onShow = [owner] { TopBottomPanel::lockPanelOf(owner, true); };
+    onHide = [owner] { TopBottomPanel::lockPanelOf(owner, false); };
 }
 
 bool PopupFrame::isShowing() const

@@ -11,11 +11,11 @@
 //   PopupFrame buyPopup;
 //   buyPopup.build(this, "Sell_Popup.png");          // in the screen's init()
 //   buyPopup.panel()->addChild(myLabel);              // labels and menus go on the panel
-//   buyPopup.onShow = [this] { panel->enableDisableCloseMenu(false); };
-//   buyPopup.onHide = [this] { panel->enableDisableCloseMenu(true); };
-//   buyPopup.show();  ...  buyPopup.hide();           // hide() animates, hideAtOnce() does not
+//   buyPopup.locksPanelOf(this);                      // the host panel's buttons off while it shows
+//   buyPopup.show();  ...  buyPopup.hide();           // hide() animates, hide(true) does not
 //
 // The owner keeps the PopupFrame as a member; the nodes belong to the owner's scene graph.
+// QuestionPopup (Cancel and one action) and AlertPopup are built on it.
 class PopupFrame {
 public:
     static constexpr int kZOrder = 5001;
@@ -27,10 +27,9 @@ public:
 
     // Dimming at once, the panel grows in 0.2 s. onShow runs first.
     void show();
-    // The panel shrinks in 0.2 s, the dimming goes 0.2 s later. onHide runs at once.
-    void hide();
-    // Both to scale 0 now, nothing pending. onHide runs.
-    void hideAtOnce();
+    // The panel shrinks in 0.2 s, the dimming goes 0.2 s later; atOnce: both to scale 0 now,
+    // nothing pending. onHide runs at once.
+    void hide(bool atOnce = false);
     // Showing exactly while the dimming layer's scale is above 0.
     bool isShowing() const;
 
@@ -41,6 +40,9 @@ public:
     // What the owner disables while the popup shows, and enables again.
     std::function<void()> onShow;
     std::function<void()> onHide;
+    // Sets both hooks to lock the bottom buttons of the panel that `owner` or its nearest
+    // ancestor carries (looked up at each showing, so the panel may come later).
+    void locksPanelOf(engine::Node* owner);
 
 private:
     void stopPending();

@@ -1,18 +1,17 @@
 #include "ReceivedGiftPopup.h"
 
-#include <cstdio>
 
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "GameServer.h"
-#include "MenuScene.h"
+#include "ScreenRoutes.h"
 #include "SceneFrame.h"
-#include "SplashScreen.h"
+#include "SpiderLooks.h"
+#include "TextFormat.h"
 #include "TopBottomPanel.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
@@ -28,8 +27,6 @@ constexpr float kRightPart = 0.72f;
 constexpr float kSpiderScale = 0.55f;
 constexpr float kSpiderY = 20;
 constexpr float kHabitatY = 50;
-constexpr int kSpinnerFrames = 16;
-constexpr float kSpinnerFrameSeconds = 0.1f;
 
 constexpr int32_t kSpiderSaleCoins = 1;
 constexpr int32_t kHabitatSaleDivisor = 2;
@@ -42,29 +39,12 @@ const char* const kMailboxFullText = "Cannot accept gift,\nyour Mailbox is full.
 const char* const kSellFailedText = "Cannot sell gift,\nPlease check your Internet.";
 const char* const kAcceptFailedText = "Cannot accept gift,\nPlease check your Internet.";
 
-std::string numbered(const char* pattern, int number)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, number);
-    return text;
-}
-
 const SpiderInitiallyData* spiderTemplate(const Gift& gift)
 {
     return GameCatalogues::findSpiderTemplate(gift.spiderNo, gift.spiderColor, gift.spiderType);
 }
 
 const HabitatShopData& habitatRow(const Gift& gift) { return habitatShopData_var[gift.habitatData_NO]; }
-
-std::string spiderAtlas(const Gift& gift)
-{
-    if (gift.spiderType == kCommonSpiderType) {
-        char atlas[64];
-        std::snprintf(atlas, sizeof atlas, "Pattern_%.2d_%.2d.atlas", gift.spiderNo, gift.spiderColor);
-        return atlas;
-    }
-    return numbered("extra_character_%d.atlas", gift.spiderNo);
-}
 
 bool isUsableSpider(const Gift& gift)
 {
@@ -123,11 +103,10 @@ bool ReceivedGiftPopup::build(engine::Node* host, AlertHook hook)
 {
     showAlert = std::move(hook);
     if (!popup.build(this, "DailyGift_Panel.png")) return false;
-    popup.onShow = [this] { setPanelButtonsEnabled(false); };
-    popup.onHide = [this] { setPanelButtonsEnabled(true); };
+    popup.locksPanelOf(this);
     createGiftPopup();
     host->addChild(this, kZOrder);
-    createLoadingSpinner(host);
+    loadingSpinner.build(host);
     return true;
 }
 
@@ -170,20 +149,6 @@ engine::MenuItemImage* ReceivedGiftPopup::addItem(const std::string& picture, in
     return item;
 }
 
-void ReceivedGiftPopup::createLoadingSpinner(engine::Node* host)
-{
-    loadingSpinner = engine::Sprite::create("Loading_1.png");
-    if (!loadingSpinner) loadingSpinner = engine::Sprite::create();
-    loadingSpinner->setPosition(540, 960);
-    SceneFrame::applyScreenScale(loadingSpinner);
-    loadingSpinner->setVisible(false);
-    std::vector<std::string> frames;
-    for (int n = 1; n <= kSpinnerFrames; ++n) frames.push_back(numbered("Loading_%d.png", n));
-    loadingSpinner->runAction(engine::RepeatForever::create(
-        engine::Animate::create(engine::Animation::create(frames, kSpinnerFrameSeconds))));
-    host->addChild(loadingSpinner, kSpinnerZOrder);
-}
-
 engine::MenuItemImage* ReceivedGiftPopup::getItem(int tag) const
 {
     switch (tag) {
@@ -193,11 +158,6 @@ engine::MenuItemImage* ReceivedGiftPopup::getItem(int tag) const
     case kMailboxTag: return giftMailboxItem;
     default: return nullptr;
     }
-}
-
-void ReceivedGiftPopup::setPanelButtonsEnabled(bool enabled)
-{
-    if (TopBottomPanel* panel = TopBottomPanel::of(getParent())) panel->enableDisableCloseMenu(enabled);
 }
 
 bool ReceivedGiftPopup::isUsableGift(const Gift& gift)
@@ -271,20 +231,16 @@ std::string ReceivedGiftPopup::showGiftContents(const Gift& gift)
     std::string name;
     if (gift.itemType == kSpiderItemType) {
         name = spiderTemplate(gift)->name;
-        const auto cached = skeleRendererCache.find(spiderAtlas(gift));
-        if (cached != skeleRendererCache.end() && cached->second) {
-            auto* spider = skeleton::SkeletonAnimation::createWithData(cached->second->getSkeletonData());
+        if (auto* spider = SpiderLooks::createAnimation(
+                SpiderLooks::atlasName(gift.spiderNo, gift.spiderColor, gift.spiderType))) {
             spider->setScale(kSpiderScale * SceneFrame::screenScaleX(), kSpiderScale * SceneFrame::screenScaleY());
             spider->setPosition(frameWidth / 2, kSpiderY);
-            spider->setAnimation(1, "Idle", true);
             giftFrame->addChild(spider);
-        } else {
-            engine::log("No cached skeleton for %s", spiderAtlas(gift).c_str());
         }
     } else {
         const HabitatShopData& item = habitatRow(gift);
         name = item.name;
-        if (engine::Sprite* picture = engine::Sprite::create(numbered("habitat_%d.png", item.itemNo))) {
+        if (engine::Sprite* picture = engine::Sprite::create(format("habitat_%d.png", item.itemNo))) {
             picture->setPosition(frameWidth / 2, kHabitatY);
             giftFrame->addChild(picture);
         }
@@ -294,16 +250,13 @@ std::string ReceivedGiftPopup::showGiftContents(const Gift& gift)
 
 void ReceivedGiftPopup::closeGiftPopup(bool atOnce)
 {
-    if (atOnce)
-        popup.hideAtOnce();
-    else
-        popup.hide();
+    popup.hide(atOnce);
 }
 
 void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
 {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || SceneFrame::isButtonBusy(button) || isWaiting()) return;
+    engine::Node* button = SceneFrame::tappedNode(sender);
+    if (!button || isWaiting()) return;
     switch (button->getTag()) {
     case kSellTag:
         SceneFrame::buttonClickAction(button);
@@ -326,7 +279,7 @@ void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
     case kMailboxTag:
         SceneFrame::buttonClickAction(button);
         closeGiftPopup(true);
-        engine::Director::get().replaceScene(MenuScene::createScene(8));
+        ScreenRoutes::goToMenu(MenuView::kMailbox);
         break;
     default:
         break;
@@ -336,7 +289,7 @@ void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
 void ReceivedGiftPopup::startDeleteGift()
 {
     if (!settleOnUsableGift()) return;
-    loadingSpinner->setVisible(true);
+    loadingSpinner.show();
     FormBody body;
     body.add("id=%d", gift_values_var[currentGiftNo - 1].id);
     GameServer::postFor(this, "/users/deleteGift", body, &ReceivedGiftPopup::onstartDeleteGiftCompleted);
@@ -344,7 +297,7 @@ void ReceivedGiftPopup::startDeleteGift()
 
 void ReceivedGiftPopup::onstartDeleteGiftCompleted(const engine::HttpResponse& response)
 {
-    loadingSpinner->setVisible(false);
+    loadingSpinner.hide();
     if (!settleOnUsableGift()) return;
     if (!GameServer::counts(response)) {
         // The gift stays on the server; it comes back with the next start-up fetch.

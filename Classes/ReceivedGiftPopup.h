@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameData.h"
+#include "LoadingSpinner.h"
 #include "PopupFrame.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Label.h"
@@ -25,7 +26,6 @@
 class ReceivedGiftPopup : public engine::Node {
 public:
     static constexpr int kZOrder = 5001;
-    static constexpr int kSpinnerZOrder = 6001;
     static constexpr int kShowGift = 1;
     static constexpr int kMailboxFull = 2;
     static constexpr int kSellTag = 1;
@@ -35,7 +35,7 @@ public:
 
     using AlertHook = std::function<void(const std::string& text)>;
 
-    // Built hidden on `host` (the popup at z 5001, the spinner at z 6001); `showAlert` shows the
+    // Built hidden on `host` (the popup at z 5001, the spinner above it); `showAlert` shows the
     // host's message alert for a failure at the last gift.
     static ReceivedGiftPopup* create(engine::Node* host, AlertHook showAlert);
     const char* className() const override { return "ReceivedGiftPopup"; }
@@ -44,7 +44,7 @@ public:
     void showFirstGift();
     bool isShowing() const { return popup.isShowing(); }
     // A request is pending: the buttons ignore taps.
-    bool isWaiting() const { return loadingSpinner && loadingSpinner->isVisible(); }
+    bool isWaiting() const { return loadingSpinner.isShowing(); }
 
     void displayGiftPopup(const std::string& text, int mode);
     void closeGiftPopup(bool atOnce);
@@ -59,7 +59,7 @@ public:
     int getCurrentGiftNo() const { return currentGiftNo; }
     engine::Label* getGiftLabel() const { return giftLabel; }
     engine::Sprite* getGiftFrame() const { return giftFrame; }
-    engine::Sprite* getLoadingSpinner() const { return loadingSpinner; }
+    engine::Sprite* getLoadingSpinner() const { return loadingSpinner.getSprite(); }
     engine::MenuItemImage* getItem(int tag) const;
 
 protected:
@@ -68,9 +68,7 @@ protected:
 private:
     bool build(engine::Node* host, AlertHook hook);
     void createGiftPopup();
-    void createLoadingSpinner(engine::Node* host);
     engine::MenuItemImage* addItem(const std::string& picture, int tag, float xPart);
-    void setPanelButtonsEnabled(bool enabled);
     // Moves on to the next usable gift; false (list emptied, popup closed) when none is left.
     bool showNextGift();
     // From currentGiftNo on, the first usable gift; false when none is left.
@@ -89,7 +87,7 @@ private:
     engine::MenuItemImage* giftContinueItem = nullptr;
     engine::MenuItemImage* giftMailboxItem = nullptr;
     engine::Menu* giftMenu = nullptr;
-    engine::Sprite* loadingSpinner = nullptr;
+    LoadingSpinner loadingSpinner;
     int currentGiftNo = 0;  // 1-based into gift_values_var
     bool isSellGift = false;
 };

@@ -8,20 +8,17 @@
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
 
+#include "TextFormat.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
-constexpr int32_t kColoursPerSpecies = 10;
-constexpr int32_t kNurseryCompartments = 8;
 // Far more matchboxes or compartments than play can make: a larger number is damage.
 constexpr size_t kMostPlaces = 99;
 constexpr size_t kMostNumberDigits = 6;
@@ -29,29 +26,14 @@ constexpr rapidjson::SizeType kSpeciesScalarMembers = 6;
 
 using JsonValue = rapidjson::Value;
 
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string printed(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list sizing;
-    va_copy(sizing, args);
-    const int length = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    std::vector<char> buffer(length > 0 ? length + 1 : 1, '\0');
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    va_end(args);
-    return std::string(buffer.data());
-}
-
 // ---- writing
 
 // An element's object; every scalar goes in as a string, as the saved format wants.
 class JsonObject {
 public:
-    JsonObject& number(const char* name, int32_t value) { return text(name, printed("%d", value)); }
-    JsonObject& instant(const char* name, int64_t value) { return text(name, printed("%" PRId64, value)); }
-    JsonObject& real(const char* name, float value) { return text(name, printed("%f", value)); }
+    JsonObject& number(const char* name, int32_t value) { return text(name, format("%d", value)); }
+    JsonObject& instant(const char* name, int64_t value) { return text(name, format("%" PRId64, value)); }
+    JsonObject& real(const char* name, float value) { return text(name, format("%f", value)); }
     JsonObject& flag(const char* name, bool value) { return number(name, value ? 1 : 0); }
     JsonObject& text(const char* name, const std::string& value)
     {
@@ -79,9 +61,9 @@ JsonObject numberedObject(const std::vector<Element>& elements, const std::funct
     return root;
 }
 
-std::function<std::string(size_t)> prefix(const char* format)
+std::function<std::string(size_t)> prefix(const char* pattern)
 {
-    return [format](size_t position) { return printed(format, static_cast<int>(position)); };
+    return [pattern](size_t position) { return format(pattern, static_cast<int>(position)); };
 }
 
 JsonObject spiderInfoObject(const SpiderInfo& info)
@@ -477,7 +459,7 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
     const size_t stored = members > kSpeciesScalarMembers ? members - kSpeciesScalarMembers : 0;
     std::vector<SpiderdexSpidersData> entries;
     for (size_t colour = 1; colour <= stored || colour <= kColoursPerSpecies; ++colour) {
-        const std::string name = printed("SpiderDex_%d_%d", speciesNo, static_cast<int>(colour));
+        const std::string name = format("SpiderDex_%d_%d", speciesNo, static_cast<int>(colour));
         if (colour > kColoursPerSpecies) {
             logLeftOut(name, "colour out of range");
             continue;
@@ -511,7 +493,7 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
 
 SpiderdexData readSpecies(const JsonValue& root, int32_t speciesNo, SavedCollections::SpiderdexRead& counts)
 {
-    const std::string name = printed("SpiderDex_%d", speciesNo);
+    const std::string name = format("SpiderDex_%d", speciesNo);
     std::string problem;
     ElementReader reader(memberNamed(root, name), problem);
     SpiderdexData species;
@@ -548,9 +530,9 @@ std::string SavedCollections::writeMatchboxes(const std::vector<std::vector<Matc
     for (size_t i = 0; i < matchboxes.size(); ++i) {
         const int matchboxPosition = static_cast<int>(i + 1);
         auto compartmentName = [matchboxPosition](size_t j) {
-            return printed("Matchesbox_%d_%d", matchboxPosition, static_cast<int>(j));
+            return format("Matchesbox_%d_%d", matchboxPosition, static_cast<int>(j));
         };
-        root.child(printed("Matchesbox_%d", matchboxPosition),
+        root.child(format("Matchesbox_%d", matchboxPosition),
                    numberedObject(matchboxes[i], compartmentName, compartmentObject));
     }
     return root.serialized();
@@ -570,9 +552,9 @@ std::string SavedCollections::writeSpiderdex(const std::vector<SpiderdexData>& s
             .number("total", one.total)
             .number("current", one.current);
         for (size_t j = 0; j < one.spiders.size(); ++j)
-            object.child(printed("SpiderDex_%d_%d", speciesPosition, static_cast<int>(j + 1)),
+            object.child(format("SpiderDex_%d_%d", speciesPosition, static_cast<int>(j + 1)),
                          spiderdexEntryObject(one.spiders[j]));
-        root.child(printed("SpiderDex_%d", speciesPosition), std::move(object));
+        root.child(format("SpiderDex_%d", speciesPosition), std::move(object));
     }
     return root.serialized();
 }
@@ -626,7 +608,7 @@ std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMa
         if (!reader.ok())
             return std::vector<MatchesBoxData>{};
         auto compartmentName = [matchbox](size_t j) {
-            return printed("Matchesbox_%d_%d", static_cast<int>(matchbox + 1), static_cast<int>(j));
+            return format("Matchesbox_%d_%d", static_cast<int>(matchbox + 1), static_cast<int>(j));
         };
         return readPlaced<MatchesBoxData>(*reader.object(), compartmentName,
                                           [](ElementReader& compartment, size_t) { return readCompartment(compartment); },
@@ -644,7 +626,7 @@ std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(c
     const size_t stored = root->MemberCount();
     for (size_t position = 1; position <= stored; ++position) {
         if (position > static_cast<size_t>(TotalTypeOfSpider)) {
-            logLeftOut(printed("SpiderDex_%d", static_cast<int>(position)), "spider out of range");
+            logLeftOut(format("SpiderDex_%d", static_cast<int>(position)), "spider out of range");
             continue;
         }
         result.species.push_back(readSpecies(*root, static_cast<int32_t>(position), result));

@@ -9,8 +9,6 @@ namespace {
 
 constexpr float kPulseSeconds = 0.2f;
 constexpr float kPulseGrowth = 0.1f;
-constexpr float kDesignCentreX = 540;
-constexpr float kDesignCentreY = 960;
 
 bool isLandscape() { return screenSize.width > screenSize.height; }
 
@@ -67,6 +65,12 @@ void SceneFrame::onKeyReleased(int keyCode)
 bool SceneFrame::isButtonBusy(const engine::Node* button)
 {
     return button && button->getNumberOfRunningActions() > 0;
+}
+
+engine::Node* SceneFrame::tappedNode(engine::Ref* sender)
+{
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node && !isButtonBusy(node) ? node : nullptr;
 }
 
 void SceneFrame::playTapSound()

@@ -19,7 +19,8 @@
 //
 // SceneFrame::init() sets up the layer and the touch and back-key listeners; override the
 // onTouches* / onKeyReleased handlers to act on them (the default key handler only logs).
-// Tap handlers start with `if (isButtonBusy(sender)) return;` and then `buttonClickAction(sender)`.
+// Tap handlers start with `engine::Node* button = tappedNode(sender); if (!button) return;`, then
+// check their own locks (node_menu, an open popup) and answer with `buttonClickAction(button)`.
 // Views built by a host (menu hub, care screen) are made with SceneFrame::createLayer<T>(...).
 class SceneFrame : public engine::Layer {
 public:
@@ -41,6 +42,8 @@ public:
 
     // True while the button still runs an action (its tap pulse): the tap must be ignored.
     static bool isButtonBusy(const engine::Node* button);
+    // The tap preamble: the tapped node, or null when the sender is no node or still pulses.
+    static engine::Node* tappedNode(engine::Ref* sender);
     // Tap sound and the 10 % pulse (0.2 s up, 0.2 s back); nothing while the button is busy.
     static void buttonClickAction(engine::Node* button);
 

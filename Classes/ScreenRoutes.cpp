@@ -2,17 +2,40 @@
 
 #include "EatingScene.h"
 #include "HabitatItemScene.h"
+#include "MatchesBoxScene.h"
+#include "MenuScene.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Log.h"
 
 namespace ScreenRoutes {
 
-engine::Scene* careScreen(int32_t spider)
+void goTo(engine::Scene* scene)
 {
-    return EatingScene::createScene(spider);
+    if (!scene) {
+        engine::log("No screen to go to: staying on this one");
+        return;
+    }
+    engine::Director::get().replaceScene(scene);
 }
 
-engine::Scene* habitatItemScreen()
+void goHome()
 {
-    return HabitatItemScene::createScene();
+    goTo(MatchesBoxScene::createScene());
+}
+
+void goToMenu(int view)
+{
+    goTo(MenuScene::createScene(view));
+}
+
+void goToCareScreen(int32_t spider)
+{
+    goTo(EatingScene::createScene(spider));
+}
+
+void goToHabitatItemScreen()
+{
+    goTo(HabitatItemScene::createScene());
 }
 
 }  // namespace ScreenRoutes

@@ -1,14 +1,47 @@
 #pragma once
+// Navigation through one door: every scene replacement goes through ScreenRoutes, so no screen
+// includes another screen's header to leave for it. A screen that is not built yet has no
+// scene: the route logs and the player stays where they are.
 #include <cstdint>
 
 #include "platform/engine/Scene.h"
 
-// The screens the panel's mode buttons lead to. A screen not built yet has no scene: the
-// caller logs and stays where it is.
+// The menu hub's view numbers (MenuScene::createScene and openSpecificView take these).
+namespace MenuView {
+constexpr int kNone = 0;
+constexpr int kPotions = 2;
+constexpr int kProfile = 3;
+constexpr int kLeaderboard = 4;
+constexpr int kHabitatShop = 5;
+constexpr int kSpiderMart = 6;
+constexpr int kDailyGift = 7;
+constexpr int kMailbox = 8;
+constexpr int kFriends = 9;
+constexpr int kSpiderdex = 10;
+constexpr int kSettings = 11;
+constexpr int kHowToPlay = 12;
+}  // namespace MenuView
+
+// TopBottomPanel::create's modes: which bottom button shows and where it leads.
+namespace PanelMode {
+constexpr int kClose = 1;               // closes the open view, or goes home
+constexpr int kMenu = 2;                // opens the menu hub
+constexpr int kBackToCare = 3;          // back to the care screen (moving a spider)
+constexpr int kNoButton = 4;            // the forest
+constexpr int kBackToMailbox = 5;       // back to the mailbox (placing a delivery)
+constexpr int kBackToHabitatItem = 6;   // back to the habitat item screen (moving an item)
+}  // namespace PanelMode
+
 namespace ScreenRoutes {
 
+// Replaces the running scene with `scene`; a null scene is logged and changes nothing.
+void goTo(engine::Scene* scene);
+
+void goHome();
+// The menu hub opening `view` (MenuView::kNone for the grid only).
+void goToMenu(int view);
 // The care screen of one spider (1-based into spiderData_var).
-engine::Scene* careScreen(int32_t spider);
-engine::Scene* habitatItemScreen();
+void goToCareScreen(int32_t spider);
+void goToHabitatItemScreen();
 
 }  // namespace ScreenRoutes

@@ -1,23 +1,21 @@
 #include "SplashScreen.h"
 
 #include <array>
-#include <cstdio>
 
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "GameServer.h"
-#include "MatchesBoxScene.h"
+#include "ScreenRoutes.h"
+#include "SpiderLooks.h"
+#include "TextFormat.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
 #include "platform/skeleton/SkeletonAnimation.h"
-
-std::map<std::string, engine::RefPtr<skeleton::SkeletonRenderer>> skeleRendererCache;
 
 namespace {
 
@@ -38,14 +36,6 @@ const std::array<const char*, 10> kEffects = {
     "tap_button.mp3",      "Spider_Walk.mp3",        "Spider_punch.mp3",    "Spider_Jump.mp3",
     "Spider_hit_dial.mp3", "Spider_fight_1.mp3",     "Spider_fight_2.mp3",  "Spider_fight_win.mp3",
     "Spider_fight_lose.mp3", "coin_pay.mp3"};
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 void cacheRenderer(const std::string& atlas, const std::string& skeletonFile)
 {
@@ -301,10 +291,10 @@ void SplashScreen::setSpiderDataTest()
 void SplashScreen::Load_Skeleton_Data()
 {
     for (int n = 1; n <= TotalTypeOfSpider; ++n) {
-        cacheRenderer(format("extra_character_%d.atlas", n), "Pattern_01_01.json");
+        cacheRenderer(SpiderLooks::atlasName(n, 0, kLegendarySpiderType), "Pattern_01_01.json");
         for (int c = 1; c <= kColours; ++c) {
-            cacheRenderer(format("Pattern_%.2d_%.2d.atlas", n, c), "Pattern_01_01.json");
-            cacheRenderer(format("Female_%.2d_%.2d.atlas", n, c), format("Female_%.2d.json", 1));
+            cacheRenderer(SpiderLooks::atlasName(n, c, kCommonSpiderType), "Pattern_01_01.json");
+            cacheRenderer(SpiderLooks::wildMateAtlasName(n, c), format("Female_%.2d.json", 1));
         }
     }
 }
@@ -416,5 +406,5 @@ void SplashScreen::onLeaderboardRankFetched(const engine::HttpResponse& response
             my_info.rank = *rank;
     }
     engine::log("Start-up done: opening the home screen");
-    engine::Director::get().replaceScene(MatchesBoxScene::createScene());
+    ScreenRoutes::goHome();
 }

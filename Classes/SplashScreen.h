@@ -13,11 +13,6 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
-#include "platform/skeleton/SkeletonRenderer.h"
-
-// Atlas file name to its preloaded renderer, held for the whole run; every screen builds its
-// spiders from these renderers' skeleton data.
-extern std::map<std::string, engine::RefPtr<skeleton::SkeletonRenderer>> skeleRendererCache;
 
 class SplashScreen : public engine::Layer {
 public:

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kColoursPerSpecies = 10;
 
 struct ColourWord {
     const char* word;

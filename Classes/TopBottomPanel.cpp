@@ -1,11 +1,8 @@
 #include "TopBottomPanel.h"
 
 #include "GameData.h"
-#include "MatchesBoxScene.h"
-#include "MenuScene.h"
 #include "ScreenRoutes.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -15,17 +12,11 @@ constexpr float kBottomMargin = 2;
 constexpr float kButtonMargin = 6;
 constexpr float kTitleLimit = 326;
 
-// Modes of the panel (kept in `scenetype`).
-constexpr int kModeClose = 1;
-constexpr int kModeMenu = 2;
-constexpr int kModeMoveSpider = 3;
-constexpr int kModeForest = 4;
-constexpr int kModePlaceFromMailbox = 5;
-constexpr int kModeMoveHabitatItem = 6;
-
-constexpr int kBackToCareTag = 100 + kModeMoveSpider;
-constexpr int kBackToMailboxTag = 100 + kModePlaceFromMailbox;
-constexpr int kBackToHabitatItemTag = 100 + kModeMoveHabitatItem;
+// The close button of a mode that leads back somewhere is tagged 100 + the mode.
+constexpr int kBackTagBase = 100;
+constexpr int kBackToCareTag = kBackTagBase + PanelMode::kBackToCare;
+constexpr int kBackToMailboxTag = kBackTagBase + PanelMode::kBackToMailbox;
+constexpr int kBackToHabitatItemTag = kBackTagBase + PanelMode::kBackToHabitatItem;
 
 struct LabelSpec {
     float x, y, fontSize, limit;
@@ -70,11 +61,6 @@ float experiencePercent()
     return static_cast<float>(static_cast<double>(my_info.points) * 100.0 / static_cast<double>(targetPoints));
 }
 
-void replaceScene(engine::Scene* scene)
-{
-    if (scene) engine::Director::get().replaceScene(scene);
-}
-
 }  // namespace
 
 TopBottomPanel::TopBottomPanel(int mode)
@@ -93,6 +79,18 @@ TopBottomPanel* TopBottomPanel::of(engine::Node* host)
     for (engine::Node* child : host->getChildren())
         if (auto* panel = dynamic_cast<TopBottomPanel*>(child)) return panel;
     return nullptr;
+}
+
+TopBottomPanel* TopBottomPanel::nearest(engine::Node* node)
+{
+    for (; node; node = node->getParent())
+        if (TopBottomPanel* panel = of(node)) return panel;
+    return nullptr;
+}
+
+void TopBottomPanel::lockPanelOf(engine::Node* node, bool locked)
+{
+    if (TopBottomPanel* panel = nearest(node)) panel->enableDisableCloseMenu(!locked);
 }
 
 bool TopBottomPanel::init()
@@ -191,19 +189,19 @@ engine::MenuItemImage* TopBottomPanel::addBottomButton(const std::string& pictur
 void TopBottomPanel::applyMode()
 {
     switch (scenetype) {
-    case kModeClose:
+    case PanelMode::kClose:
         menuItem->setScale(0);
         break;
-    case kModeMenu:
+    case PanelMode::kMenu:
         closeItem->setScale(0);
         break;
-    case kModeMoveSpider:
-    case kModePlaceFromMailbox:
-    case kModeMoveHabitatItem:
+    case PanelMode::kBackToCare:
+    case PanelMode::kBackToMailbox:
+    case PanelMode::kBackToHabitatItem:
         menuItem->setScale(0);
-        closeItem->setTag(100 + scenetype);
+        closeItem->setTag(kBackTagBase + scenetype);
         break;
-    case kModeForest:
+    case PanelMode::kNoButton:
         menuItem->setScale(0);
         closeItem->setScale(0);
         break;
@@ -243,8 +241,8 @@ void TopBottomPanel::visibleCloseMenu(bool visible)
 
 void TopBottomPanel::dr_MenuAction(engine::Ref* sender)
 {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || isButtonBusy(button)) return;
+    engine::Node* button = tappedNode(sender);
+    if (!button) return;
     audio::AudioEngine::get().stopAllEffects();
     buttonClickAction(button);
 
@@ -253,16 +251,16 @@ void TopBottomPanel::dr_MenuAction(engine::Ref* sender)
         closeViewOrGoHome();
         break;
     case kMenuTag:
-        replaceScene(MenuScene::createScene(0));
+        ScreenRoutes::goToMenu(MenuView::kNone);
         break;
     case kBackToCareTag:
-        replaceScene(ScreenRoutes::careScreen(currentSelectedSpider));
+        ScreenRoutes::goToCareScreen(currentSelectedSpider);
         break;
     case kBackToMailboxTag:
-        replaceScene(MenuScene::createScene(8));
+        ScreenRoutes::goToMenu(MenuView::kMailbox);
         break;
     case kBackToHabitatItemTag:
-        replaceScene(ScreenRoutes::habitatItemScreen());
+        ScreenRoutes::goToHabitatItemScreen();
         break;
     default:
         break;
@@ -273,7 +271,7 @@ void TopBottomPanel::closeViewOrGoHome()
 {
     engine::Node* view = node_menu.get();
     if (!view) {
-        replaceScene(MatchesBoxScene::createScene());
+        ScreenRoutes::goHome();
         return;
     }
     // From its own parent: a view hung anywhere else would stay on screen, live, after the slot is cleared.

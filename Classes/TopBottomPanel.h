@@ -20,6 +20,10 @@ public:
     static TopBottomPanel* create(int mode);
     // The panel that `host` carries as a child; null when it has none.
     static TopBottomPanel* of(engine::Node* host);
+    // The panel that `node` or its nearest ancestor carries: a view or popup reaches its host's.
+    static TopBottomPanel* nearest(engine::Node* node);
+    // Disables (locked) or enables nearest(node)'s bottom buttons; nothing when there is none.
+    static void lockPanelOf(engine::Node* node, bool locked);
 
     bool init() override;
     const char* className() const override { return "TopBottomPanel"; }

@@ -60,6 +60,9 @@ TEST_F(GameDataTest, ResetRestoresEveryChangedGlobal)
     isAddSpider = true;
     isMusicOn = false;
     iPhoneX_Scale = 0.9f;
+    skeleRendererCache["Pattern_01_01.atlas"] = nullptr;
+    initscaleText = "0.5";
+    initscale1Text = "0.7";
     resetGameGlobals();
     EXPECT_EQ(my_info.coin, 0);
     EXPECT_TRUE(spiderData_var.empty());
@@ -70,6 +73,8 @@ TEST_F(GameDataTest, ResetRestoresEveryChangedGlobal)
     EXPECT_FALSE(isAddSpider);
     EXPECT_TRUE(isMusicOn);
     EXPECT_FLOAT_EQ(iPhoneX_Scale, 1.0f);
+    EXPECT_TRUE(skeleRendererCache.empty());
+    EXPECT_EQ(initscaleText + initscale1Text, "");
 }
 
 TEST_F(GameDataTest, PositionCodes)

@@ -1,0 +1,38 @@
+#include "SpiderLooks.h"
+
+#include "TextFormat.h"
+#include "platform/engine/Log.h"
+
+std::string SpiderLooks::atlasName(int32_t spiderNo, int32_t spiderColor, int32_t spiderType)
+{
+    if (spiderType == kCommonSpiderType) return format("Pattern_%.2d_%.2d.atlas", spiderNo, spiderColor);
+    if (spiderType == kLegendarySpiderType) return format("extra_character_%d.atlas", spiderNo);
+    return {};
+}
+
+std::string SpiderLooks::atlasName(const SpiderInfo& spider)
+{
+    return atlasName(spider.spiderNo, spider.spiderColor, spider.spiderType);
+}
+
+std::string SpiderLooks::wildMateAtlasName(int32_t species, int32_t colour)
+{
+    return format("Female_%.2d_%.2d.atlas", species, colour);
+}
+
+skeleton::SkeletonAnimation* SpiderLooks::createAnimation(const std::string& atlas)
+{
+    const auto cached = skeleRendererCache.find(atlas);
+    if (cached == skeleRendererCache.end() || !cached->second) {
+        engine::log("No preloaded skeleton \"%s\"", atlas.c_str());
+        return nullptr;
+    }
+    auto* spider = skeleton::SkeletonAnimation::createWithData(cached->second->getSkeletonData());
+    spider->setAnimation(kTrack, "Idle", true);
+    return spider;
+}
+
+skeleton::SkeletonAnimation* SpiderLooks::createAnimation(const SpiderInfo& spider)
+{
+    return createAnimation(atlasName(spider));
+}
