@@ -2,7 +2,6 @@
 
 #include "AddFriendScene.h"
 #include "GameApplication.h"
-#include "GameCatalogues.h"
 #include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
 #include "platform/audio/Audio.h"
@@ -40,7 +39,6 @@ constexpr int kCloseTag = 1;
 // Sale pays half the catalogue price, a gift promises a third.
 constexpr int32_t kSaleDivisor = 2;
 constexpr int32_t kGiftDivisor = 3;
-constexpr size_t kItemAwardIndex = 4;
 
 std::string picturePath(int32_t itemNumber) { return "habitat_use_" + std::to_string(itemNumber) + ".png"; }
 
@@ -53,18 +51,7 @@ engine::Scene* HabitatItemScene::createScene()
 
 HabitatItemScene::SelectedItem HabitatItemScene::findSelectedItem()
 {
-    const std::vector<int32_t>& place = currentSelectedHabitatItem;
-    if (place.size() != 3) return {};
-    const auto [box, compartment, index] = std::tuple{place[0], place[1], place[2]};
-    if (box < 0 || static_cast<size_t>(box) >= matchesBoxData_var.size()) return {};
-    auto& compartments = matchesBoxData_var[box];
-    if (compartment < 0 || static_cast<size_t>(compartment) >= compartments.size()) return {};
-    auto& items = compartments[compartment].matchBoxData;
-    if (index < 0 || static_cast<size_t>(index) >= items.size()) return {};
-    MatchesBoxItemData& item = items[index];
-    const HabitatShopData* row = GameCatalogues::findHabitatItem(item.itemNo);
-    if (!row) return {};
-    return SelectedItem{&item, row};
+    return PlacedItems::findSelected();
 }
 
 bool HabitatItemScene::init()
@@ -294,12 +281,10 @@ void HabitatItemScene::sellSpider()
     itemSold = true;
     audio::AudioEngine::get().playEffect("coin_pay.mp3");
     my_info.coin += price / kSaleDivisor;
-    my_info.points += points_values[kItemAwardIndex];
+    my_info.points += points_values[kAwardHabitatItemSoldOrGiven];
     GameApplication::updateUserData();
 
-    auto& items = matchesBoxData_var[currentSelectedHabitatItem[0]][currentSelectedHabitatItem[1]].matchBoxData;
-    items.erase(items.begin() + currentSelectedHabitatItem[2]);
-    currentSelectedHabitatItem.clear();
+    PlacedItems::eraseSelected();
     if (panel) panel->updatePanelData();
     closeSellPopup();
 }

@@ -3,6 +3,7 @@
 
 #include "AlertPopup.h"
 #include "GameData.h"
+#include "PlacedItems.h"
 #include "PopupFrame.h"
 #include "QuestionPopup.h"
 #include "SceneFrame.h"
@@ -19,13 +20,8 @@ public:
     bool init() override;
     const char* className() const override { return "HabitatItemScene"; }
 
-    // The placed item `currentSelectedHabitatItem` names, with its catalogue row; both null when
-    // it names no existing item or the item's number is no catalogue row.
-    struct SelectedItem {
-        MatchesBoxItemData* item = nullptr;
-        const HabitatShopData* catalogue = nullptr;
-        explicit operator bool() const { return item && catalogue; }
-    };
+    // The placed item `currentSelectedHabitatItem` names (PlacedItems holds the rule).
+    using SelectedItem = PlacedItems::SelectedItem;
     static SelectedItem findSelectedItem();
 
     void mainMenuAction(engine::Ref* sender);

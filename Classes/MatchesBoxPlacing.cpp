@@ -4,8 +4,8 @@
 #include <string>
 
 #include "GameCatalogues.h"
-#include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
+#include "PlacedItems.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -138,7 +138,7 @@ Placement addHabitatItem(const MatchboxPosition& target, const std::vector<std::
 
 Placement moveHabitatItem(const MatchboxPosition& target, const std::vector<std::vector<engine::Vec2>>& itemPoints)
 {
-    const HabitatItemScene::SelectedItem selected = HabitatItemScene::findSelectedItem();
+    const PlacedItems::SelectedItem selected = PlacedItems::findSelected();
     if (!selected) {
         engine::log("Move habitat item: the selected item does not exist");
         isMoveCurrentHabitatItem = false;

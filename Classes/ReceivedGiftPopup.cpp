@@ -1,10 +1,10 @@
 #include "ReceivedGiftPopup.h"
 
 
-#include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "GameServer.h"
+#include "MailboxDeliveries.h"
 #include "ScreenRoutes.h"
 #include "SceneFrame.h"
 #include "SpiderLooks.h"
@@ -30,10 +30,6 @@ constexpr float kHabitatY = 50;
 
 constexpr int32_t kSpiderSaleCoins = 1;
 constexpr int32_t kHabitatSaleDivisor = 2;
-constexpr size_t kGiftAwardIndex = 4;
-constexpr int32_t kGiftRarity = 1;
-constexpr int32_t kGiftValue = 1;
-constexpr int32_t kHabitatInstantPotions = 1;
 
 const char* const kMailboxFullText = "Cannot accept gift,\nyour Mailbox is full.";
 const char* const kSellFailedText = "Cannot sell gift,\nPlease check your Internet.";
@@ -45,50 +41,6 @@ const SpiderInitiallyData* spiderTemplate(const Gift& gift)
 }
 
 const HabitatShopData& habitatRow(const Gift& gift) { return habitatShopData_var[gift.habitatData_NO]; }
-
-bool isUsableSpider(const Gift& gift)
-{
-    if (gift.spiderNo < 1) return false;
-    if (gift.spiderType == kCommonSpiderType) return gift.spiderColor >= 1 && spiderTemplate(gift);
-    if (gift.spiderType != kLegendarySpiderType || !spiderTemplate(gift)) return false;
-    const SpiderMartData* offer = GameCatalogues::findMartOffer(gift.spiderNo);
-    return offer && GameCatalogues::findSpiderTemplate(offer->spiderData.spiderNo, 0, kLegendarySpiderType);
-}
-
-int64_t arrivalAfter(int64_t minutes)
-{
-    return CommanBridge::getCurrentTime() + CommanBridge::getMinutsToMilisecond(minutes);
-}
-
-MailBoxData mailboxRowFor(const Gift& gift)
-{
-    MailBoxData row;
-    if (gift.itemType != kSpiderItemType) {
-        const HabitatShopData& item = habitatRow(gift);
-        row.habitatData = {item.itemNo, item.strength, item.habitatType, item.name};
-        row.itemType = item.habitatType;
-        row.deliverytime = arrivalAfter(item.deliveryMinutes);
-        row.deliverytime_init = item.deliveryMinutes;
-        row.instantDeliveryPotion = kHabitatInstantPotions;
-        return row;
-    }
-    row.itemType = kSpiderItemType;
-    if (gift.spiderType == kCommonSpiderType) {
-        const SpiderInitiallyData& t = *spiderTemplate(gift);
-        row.spiderData = {t.spiderNo, t.spiderColor, t.spiderType, t.name, kGiftRarity, kGiftValue, t.maxValue};
-        row.deliverytime = arrivalAfter(t.growthMinutes);
-        row.deliverytime_init = t.growthMinutes;
-        row.instantDeliveryPotion = t.adultPotionCost;
-        return row;
-    }
-    const SpiderMartData& offer = *GameCatalogues::findMartOffer(gift.spiderNo);
-    row.spiderData = offer.spiderData;
-    row.deliverytime = arrivalAfter(offer.deliveryMinutes);
-    row.deliverytime_init = offer.deliveryMinutes;
-    row.instantDeliveryPotion =
-        GameCatalogues::findSpiderTemplate(offer.spiderData.spiderNo, 0, kLegendarySpiderType)->adultPotionCost;
-    return row;
-}
 
 }  // namespace
 
@@ -162,8 +114,7 @@ engine::MenuItemImage* ReceivedGiftPopup::getItem(int tag) const
 
 bool ReceivedGiftPopup::isUsableGift(const Gift& gift)
 {
-    if (gift.itemType == kSpiderItemType) return isUsableSpider(gift);
-    return gift.habitatData_NO >= 0 && static_cast<size_t>(gift.habitatData_NO) < habitatShopData_var.size();
+    return MailboxDeliveries::isUsableGift(gift);
 }
 
 void ReceivedGiftPopup::showFirstGift()
@@ -327,7 +278,7 @@ void ReceivedGiftPopup::sellGift(const Gift& gift)
 {
     const int32_t coins =
         gift.itemType == kSpiderItemType ? kSpiderSaleCoins : habitatRow(gift).price / kHabitatSaleDivisor;
-    my_info.points += points_values[kGiftAwardIndex];
+    my_info.points += points_values[kAwardHabitatItemSoldOrGiven];
     audio::AudioEngine::get().playEffect("coin_pay.mp3");
     my_info.coin += coins;
     GameApplication::updateUserData();
@@ -336,5 +287,5 @@ void ReceivedGiftPopup::sellGift(const Gift& gift)
 
 void ReceivedGiftPopup::acceptGift(const Gift& gift)
 {
-    mailBoxData_var.push_back(mailboxRowFor(gift));
+    if (std::optional<MailBoxData> row = MailboxDeliveries::fromGift(gift)) mailBoxData_var.push_back(std::move(*row));
 }
