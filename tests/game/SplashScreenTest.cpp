@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommanBridge.h"
+#include "GameApplication.h"
 #include "GameData.h"
 #include "GameServer.h"
 #include "SavedCollections.h"
@@ -447,6 +448,8 @@ TEST_F(SplashScreenTest, SyncReplyAdoptionRules)
         mailBoxData_var[0].habitatData.No = 3;
         friendsData_var = {{"Bea", "friend01"}};
         CommanBridge::getInstance()->updatePlistData();
+        my_info.photo = "bG9jYWw=";
+        GameApplication::updateUserData();
         const PlayerData local = my_info;
         restartWithNewServer();
 
