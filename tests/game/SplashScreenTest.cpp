@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         GameBootTest::SetUp();
-        http = std::make_shared<engine::ScriptedHttp>();
-        engine::HttpClient::get().setBackend(http);
-        engine::Settings::get().gameServerUrl = "https://game.test";
+        http = useScriptedServer();
     }
 
     // Steps until a request to the path waits; its index, or -1.

@@ -49,6 +49,14 @@ void GameBootTest::resetEngine()
     AdNetwork::reset();
 }
 
+std::shared_ptr<engine::ScriptedHttp> GameBootTest::useScriptedServer()
+{
+    auto http = std::make_shared<engine::ScriptedHttp>();
+    engine::HttpClient::get().setBackend(http);
+    engine::Settings::get().gameServerUrl = "https://game.test";
+    return http;
+}
+
 void GameBootTest::setFrameSize(float width, float height)
 {
     engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("test", {width, height}));

@@ -1,8 +1,10 @@
 #pragma once
 // Game tests that launch the game: the start hook, the launch step and the start-up screen, on a
 // headless frame of the size the test picks, with a device identity the test controls.
+#include <memory>
 #include <string>
 
+#include "platform/engine/Http.h"
 #include "support/GameTest.h"
 
 class GameBootTest : public GameTest {
@@ -13,6 +15,8 @@ protected:
     // The identity the app's Java side reports ("" for none); set before launch().
     void setDeviceId(const std::string& id) { deviceId_ = id; }
     void setFrameSize(float width, float height);
+    // The scripted game server at a test URL: requests wait there for the test's answers.
+    static std::shared_ptr<engine::ScriptedHttp> useScriptedServer();
     // Start hook and launch step, as the host runs them.
     void launch();
     void enterBackground();

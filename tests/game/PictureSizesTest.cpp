@@ -1,0 +1,131 @@
+// Every picture the game loads has a size: the start-up chain and every screen run in the strict
+// picture mode, where a picture without one is refused and logged as missing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameData.h"
+#include "ScreenRoutes.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Pictures.h"
+#include "platform/engine/TestDriver.h"
+#include "support/GameBoot.h"
+
+namespace {
+
+// A received habitat item and a received spider, so that the gift popup shows both kinds.
+const char* const kGiftReply =
+    R"({"status":1,"gift":[)"
+    R"({"id":"1","gift_from":"a","gift_to":"me","giftdetail":"{\"itemType\":\"3\",\"habitatData_NO\":\"4\"}"},)"
+    R"({"id":"2","gift_from":"b","gift_to":"me","giftdetail":"{\"itemType\":\"1\",\"spiderData\":{\"spiderColor\":\"2\",\"spiderNo\":\"5\",\"spiderType\":\"1\"}}"}]})";
+
+// Every matchbox design, an egg and a spider, and every habitat item placed once.
+void fillHome()
+{
+    matchesBoxData_var.resize(1);
+    for (int32_t design = 1; design < kMaxMatchboxes; ++design)
+        matchesBoxData_var.push_back({MatchesBoxData{design, "Box", 0, design % 2 == 0, {}}});
+    for (int32_t item = 1; item <= 36; ++item)
+        matchesBoxData_var[item % kMaxMatchboxes][0].matchBoxData.push_back({item, 440, 375, 2});
+    SpiderData egg;
+    egg.spiderData = {1, 1, 1, "Egg", 1, 1, 1};
+    egg.matchboxPosition = 101;
+    egg.growth = 10;
+    SpiderData adult = egg;
+    adult.matchboxPosition = 201;
+    adult.growth = 100;
+    spiderData_var = {egg, adult};
+}
+
+// Long enough for every frame animation (the loading spinner's included) to show each picture.
+constexpr float kAnimationsRound = 2.0f;
+
+struct ScreenRow {
+    const char* name;
+    std::function<void()> open;  // prepares the state and goes to the screen
+};
+
+// One row a screen; a new screen adds its row here.
+const std::vector<ScreenRow>& screens()
+{
+    static const std::vector<ScreenRow> rows = [] {
+        std::vector<ScreenRow> list = {
+            {"home screen, every matchbox",
+             [] {
+                 fillHome();
+                 ScreenRoutes::goHome();
+             }},
+            {"home screen, moving a spider",
+             [] {
+                 isMoveCurrentSpider = true;
+                 currentSelectedSpider = 2;
+                 ScreenRoutes::goHome();
+             }},
+            {"habitat item screen",
+             [] {
+                 isMoveCurrentSpider = false;
+                 currentSelectedHabitatItem = {1, 0, 0};
+                 ScreenRoutes::goToHabitatItemScreen();
+             }},
+            {"care screen", [] { ScreenRoutes::goToCareScreen(2); }},
+            {"menu hub", [] { ScreenRoutes::goToMenu(MenuView::kNone); }},
+        };
+        for (int view = MenuView::kPotions; view <= MenuView::kHowToPlay; ++view)
+            list.push_back({"menu view", [view] { ScreenRoutes::goToMenu(view); }});
+        return list;
+    }();
+    return rows;
+}
+
+class PictureSizesTest : public GameBootTest {
+protected:
+    void SetUp() override
+    {
+        GameBootTest::SetUp();
+        http = useScriptedServer();
+        engine::Pictures::get().setStrict(true);
+    }
+
+    void answer(const std::string& path, const std::string& body)
+    {
+        engine::test::runUntil([&] { return http->find(path) >= 0; }, 600);
+        const int request = http->find(path);
+        ASSERT_GE(request, 0) << path;
+        http->answer(request, 200, body);
+    }
+
+    static std::vector<std::string> missingPictures()
+    {
+        std::vector<std::string> missing;
+        for (const std::string& line : engine::Log::captured())
+            if (line.find("missing picture") != std::string::npos) missing.push_back(line);
+        return missing;
+    }
+
+    std::shared_ptr<engine::ScriptedHttp> http;
+};
+
+TEST_F(PictureSizesTest, TheStartUpChainAndEveryScreenFindASizeForEveryPicture)
+{
+    launch();
+    answer("/users/list", R"({"status":1})");
+    answer("/users/getGift", kGiftReply);
+    answer("/users/getLeaderboardRank", R"({"status":1})");
+    ASSERT_TRUE(runUntilHome(60));
+    engine::test::advance(kAnimationsRound);
+    EXPECT_EQ(missingPictures(), std::vector<std::string>{}) << "start-up and received gifts";
+
+    for (const ScreenRow& row : screens()) {
+        SCOPED_TRACE(row.name);
+        engine::Log::clear();
+        row.open();
+        engine::test::advance(kAnimationsRound);
+        EXPECT_EQ(missingPictures(), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
