@@ -5,6 +5,7 @@
 
 #include "CommanBridge.h"
 #include "GameData.h"
+#include "JsonReader.h"
 #include "SavedCollections.h"
 #include "TextFormat.h"
 #include "platform/engine/Log.h"
@@ -48,8 +49,7 @@ rapidjson::Document GameServer::readReply(const engine::HttpResponse& response)
 {
     engine::log("Server Response : %s", response.body.c_str());
     rapidjson::Document document;
-    document.Parse(response.body.data(), response.body.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (!JsonReader::parseObject(response.body, document))
         document.SetObject();
     return document;
 }

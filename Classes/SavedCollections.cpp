@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include "JsonReader.h"
 #include "TextFormat.h"
 #include "platform/engine/Log.h"
 
@@ -158,9 +159,7 @@ JsonObject spiderdexEntryObject(const SpiderdexSpidersData& entry)
 std::unique_ptr<rapidjson::Document> parsedObject(const std::string& text)
 {
     auto document = std::make_unique<rapidjson::Document>();
-    // Iterative: a deeply nested text must not exhaust the stack.
-    document->Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document->HasParseError() || !document->IsObject())
+    if (!JsonReader::parseObject(text, *document))
         return nullptr;
     return document;
 }

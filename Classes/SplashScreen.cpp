@@ -7,6 +7,7 @@
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "GameServer.h"
+#include "JsonReader.h"
 #include "ScreenRoutes.h"
 #include "SpiderLooks.h"
 #include "TextFormat.h"
@@ -136,8 +137,7 @@ bool spiderGiftNamesAKnownSpider(const Gift& gift)
 bool readGiftDetail(const std::string& detailText, Gift& gift)
 {
     rapidjson::Document detail;
-    detail.Parse(detailText.data(), detailText.size());
-    if (detail.HasParseError() || !detail.IsObject())
+    if (!JsonReader::parseObject(detailText, detail))
         return false;
     auto itemType = GameServer::numberMember(detail, "itemType");
     if (!itemType)

@@ -339,6 +339,8 @@ TEST_F(SplashScreenTest, GiftRepliesKeepGoodGiftsInOrderAndSkipTheRest)
         {"negative habitat index", habitatDetail("3", "-1"), std::nullopt},
         {"largest habitat index", habitatDetail("3", "2147483647"), std::nullopt},
         {"detail not JSON", "{oops", std::nullopt},
+        {"deeply nested detail", R"({"itemType":"2","x":)" + std::string(200000, '[') + std::string(200000, ']') + "}",
+         std::nullopt},
         {"no spider data", R"({"itemType":"1"})", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -614,6 +616,9 @@ TEST(GameServerReplyTest, OnlyAnExistingSuccessfulStatus200Counts)
         response.status = c.status;
         EXPECT_EQ(GameServer::counts(response), c.counts) << c.exists << c.succeeded << c.status;
     }
+    engine::HttpResponse deep;
+    deep.body = R"({"user":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    EXPECT_EQ(GameServer::objectMember(GameServer::readReply(deep), "user"), nullptr);
     EXPECT_EQ(GameServer::photoFromReply("ab c d"), "ab+c+d");
     EXPECT_EQ(GameServer::decimal(" -17x"), -17);
     EXPECT_EQ(GameServer::decimal("99999999999"), INT32_MAX);

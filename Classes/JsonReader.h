@@ -1,0 +1,13 @@
+#pragma once
+// The one way outside JSON is read (server replies, gift details, saved texts, the social
+// profile): iteratively, so deep nesting cannot exhaust the stack, and without exceptions, so an
+// out-of-range number is a parse error like any other.
+#include <rapidjson/document.h>
+
+#include <string>
+
+class JsonReader {
+public:
+    // True when the text parses and its root is an object.
+    static bool parseObject(const std::string& text, rapidjson::Document& document);
+};
