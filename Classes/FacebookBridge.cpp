@@ -1,11 +1,11 @@
 #include "FacebookBridge.h"
 
-#include <picojson.h>
-
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "GameData.h"
+#include "JsonReader.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/KeyValueStore.h"
@@ -22,38 +22,54 @@ std::unique_ptr<FacebookBridge>& instanceSlot() {
     return instance;
 }
 
-// Missing members and JSON null read as "null", as the profile has always been copied.
-std::string memberText(const picojson::object& object, const char* key) {
-    auto member = object.find(key);
-    return member == object.end() ? "null" : member->second.to_str();
-}
+using JsonValue = rapidjson::Value;
 
-const picojson::object* memberObject(const picojson::object& object, const char* key) {
-    auto member = object.find(key);
-    if (member == object.end() || !member->second.is<picojson::object>()) return nullptr;
-    return &member->second.get<picojson::object>();
-}
-
-// The account key: a non-empty text, or a whole number.
-bool hasUsableId(const picojson::object& profile) {
-    auto member = profile.find("id");
-    if (member == profile.end()) return false;
-    const picojson::value& id = member->second;
-    if (id.is<std::string>()) return !id.get<std::string>().empty() && id.get<std::string>() != "null";
-    if (!id.is<double>()) return false;
-    // Beyond 2^53 a number no longer names one account.
-    double number = id.get<double>();
+// Beyond 2^53 a double no longer holds one whole number exactly.
+bool isExactWholeNumber(double number) {
     double whole = 0;
     return std::fabs(number) < 9007199254740992.0 && std::modf(number, &whole) == 0.0;
 }
 
+const JsonValue* member(const JsonValue& object, const char* key) {
+    auto found = object.FindMember(key);
+    return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+// Missing members and JSON null read as "null", as the profile has always been copied; a number
+// reads as its digits, other values as their kind.
+std::string memberText(const JsonValue& object, const char* key) {
+    const JsonValue* value = member(object, key);
+    if (!value || value->IsNull()) return "null";
+    if (value->IsString()) return std::string(value->GetString(), value->GetStringLength());
+    if (value->IsBool()) return value->GetBool() ? "true" : "false";
+    if (value->IsObject()) return "object";
+    if (value->IsArray()) return "array";
+    const double number = value->GetDouble();
+    char text[64];
+    std::snprintf(text, sizeof text, isExactWholeNumber(number) ? "%.f" : "%.17g", number);
+    return text;
+}
+
+const JsonValue* memberObject(const JsonValue& object, const char* key) {
+    const JsonValue* value = member(object, key);
+    return value && value->IsObject() ? value : nullptr;
+}
+
+// The account key: a non-empty text, or a whole number.
+bool hasUsableId(const JsonValue& profile) {
+    const JsonValue* id = member(profile, "id");
+    if (!id) return false;
+    if (id->IsString()) return id->GetStringLength() > 0 && std::string(id->GetString()) != "null";
+    // A number beyond exact whole numbers no longer names one account.
+    return id->IsNumber() && isExactWholeNumber(id->GetDouble());
+}
+
 // "picture" -> "data" -> "url"; empty when the reply has no such chain.
-std::string pictureUrl(const picojson::object& profile) {
-    const picojson::object* picture = memberObject(profile, "picture");
-    const picojson::object* data = picture ? memberObject(*picture, "data") : nullptr;
-    if (!data) return "";
-    auto url = data->find("url");
-    return url != data->end() && url->second.is<std::string>() ? url->second.get<std::string>() : "";
+std::string pictureUrl(const JsonValue& profile) {
+    const JsonValue* picture = memberObject(profile, "picture");
+    const JsonValue* data = picture ? memberObject(*picture, "data") : nullptr;
+    const JsonValue* url = data ? member(*data, "url") : nullptr;
+    return url && url->IsString() ? std::string(url->GetString(), url->GetStringLength()) : "";
 }
 
 // At most `limit` bytes, never ending inside a UTF-8 character.
@@ -134,14 +150,12 @@ void FacebookBridge::onLogin(bool success, const std::string& message) {
 
 void FacebookBridge::onAPI(const std::string& tag, const std::string& jsonReply) {
     if (tag != kOwnProfileTag) return;
-    picojson::value reply;
-    std::string error = picojson::parse(reply, jsonReply);
+    rapidjson::Document profile;
     // Without an object holding a real id there is no account to switch to.
-    if (!error.empty() || !reply.is<picojson::object>()) {
+    if (!JsonReader::parseObject(jsonReply, profile)) {
         markLoginFailed("profile reply is not an object");
         return;
     }
-    const picojson::object& profile = reply.get<picojson::object>();
     if (!hasUsableId(profile)) {
         markLoginFailed("profile reply has no id");
         return;

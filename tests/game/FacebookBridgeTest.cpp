@@ -137,6 +137,9 @@ TEST_F(FacebookBridgeTest, UnusableProfileRepliesCountAsAFailedLogin) {
         profileReply("1.5", "Fraction"),
         profileReply("12345678901234567890", "Too Long"),
         profileReply("{}", "Object Id"),
+        profileReply("1e999", "Huge Id"),
+        profileReply("\"42\"", "Old", ",\"age\":1e400"),
+        std::string(100000, '[') + std::string(100000, ']'),
     };
     for (const std::string& reply : replies) {
         SCOPED_TRACE(reply);
