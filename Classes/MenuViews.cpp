@@ -4,6 +4,7 @@
 
 #include "PlaceholderView.h"
 #include "ScreenRoutes.h"
+#include "SpiderdexScene.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const std::array<MenuViews::Entry, 11>& table()
         {MenuView::kDailyGift, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},
         {MenuView::kMailbox, "Mail Box", kBelowPanel, false, placeholder("MailBoxScene")},
         {MenuView::kFriends, "Friends", kBelowPanel, false, placeholder("AddFriendScene")},
-        {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, placeholder("SpiderdexScene")},
+        {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, [] { return SpiderdexScene::create(); }},
         {MenuView::kSettings, "Setting", kBelowPanel, false, placeholder("SettingScene")},
         {MenuView::kHowToPlay, "How to Play", kAbovePanel, false, placeholder("HowToPlayScene")},
     }};

@@ -6,16 +6,14 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
+#include "TextFormat.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
-constexpr int32_t kColourWords = 10;
+constexpr int32_t kColourWords = kColoursPerSpecies;
 constexpr int32_t kSpeciesRowsWithFormula = 10;
 constexpr int32_t kOffspringSpeciesColumns = 20;
-constexpr int32_t kFirstNurseryCode = 101;
-constexpr int32_t kPastLastNurseryCode = 109;
-constexpr size_t kBreedAward = 2;  // index into points_values
 constexpr int32_t kDiscoveryAchievement = 2;
 
 // Both tables begin with a row of three zeros.
@@ -45,12 +43,12 @@ int32_t saturatingAdd(int32_t a, int64_t b)
     return static_cast<int32_t>(sum);
 }
 
-// The first compartment 101 to 108 that no spider holds; kPastLastNurseryCode when all are held.
+// The first compartment 101 to 108 that no spider holds; past kLastNurseryCode when all are held.
 int32_t firstFreeNurseryCode()
 {
     int32_t code = kFirstNurseryCode;
     bool taken = true;
-    while (code < kPastLastNurseryCode && taken) {
+    while (code <= kLastNurseryCode && taken) {
         taken = std::any_of(spiderData_var.begin(), spiderData_var.end(),
                             [code](const SpiderData& spider) { return spider.matchboxPosition == code; });
         if (taken) ++code;
@@ -82,17 +80,6 @@ SpiderData eggFrom(const SpiderInitiallyData& row, int32_t nurseryCode)
     egg.eggToHatchTime_init = row.growthMinutes;
     egg.isTamed = false;
     return egg;
-}
-
-std::string eggLaidText(int32_t points, int32_t nurseryCount)
-{
-    return "A new egg has been placed in\nyour Nursery!\n+" + std::to_string(points) +
-           "xp\nSpiders in Nursery : " + std::to_string(nurseryCount);
-}
-
-std::string coinsShortText(int32_t cost)
-{
-    return "You don't have the " + std::to_string(cost) + " coins\nneeded to breed these spiders.";
 }
 
 }  // namespace
@@ -161,7 +148,7 @@ std::optional<int32_t> SpiderBreeding::breedingCost(SpiderVariant a, SpiderVaria
 
 int32_t SpiderBreeding::breedPoints(SpiderVariant offspring)
 {
-    return 10 * offspring.spiderNo + offspring.spiderColor + points_values[kBreedAward];
+    return 10 * offspring.spiderNo + offspring.spiderColor + points_values[kAwardEggBred];
 }
 
 SpiderBreeding::BreedResult SpiderBreeding::breedSpider(const SpiderInitiallyData& offspringTemplate, int32_t cost,
@@ -175,8 +162,9 @@ SpiderBreeding::BreedResult SpiderBreeding::breedSpider(const SpiderInitiallyDat
     }
 
     const int32_t nurseryCode = firstFreeNurseryCode();
-    if (nurseryCode >= kPastLastNurseryCode) return {kNurseryFull, "Cannot breed Spider, your\nNursery is full."};
-    if (my_info.coin < cost) return {kCoinsShort, coinsShortText(cost)};
+    if (nurseryCode > kLastNurseryCode) return {kNurseryFull, "Cannot breed Spider, your\nNursery is full."};
+    if (my_info.coin < cost)
+        return {kCoinsShort, format("You don't have the %d coins\nneeded to breed these spiders.", cost)};
 
     spiderData_var.push_back(eggFrom(offspringTemplate, nurseryCode));
     my_info.coin -= cost;
@@ -187,5 +175,6 @@ SpiderBreeding::BreedResult SpiderBreeding::breedSpider(const SpiderInitiallyDat
     if (discovery == Discovery::WithAchievement && !entry->isOpen)
         GameApplication::unlockAchievements(kDiscoveryAchievement, {offspring.spiderNo, offspring.spiderColor});
     entry->isOpen = true;
-    return {kEggLaid, eggLaidText(points, spidersInNursery())};
+    return {kEggLaid, format("A new egg has been placed in\nyour Nursery!\n+%dxp\nSpiders in Nursery : %d", points,
+                             spidersInNursery())};
 }

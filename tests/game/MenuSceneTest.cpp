@@ -66,9 +66,11 @@ TEST_F(MenuSceneTest, EveryGridButtonOpensItsView)
         SCOPED_TRACE(c.view);
         MenuScene* hub = runHub(0);
         tapAndStep(screens::gridButton(hub, c.view));
-        PlaceholderView* view = screens::openPlaceholder();
+        engine::Node* view = node_menu.get();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->getViewClass(), c.viewClass);
+        // A view not built yet stands there as a placeholder naming its class.
+        const PlaceholderView* placeholder = screens::openPlaceholder();
+        EXPECT_EQ(placeholder ? placeholder->getViewClass() : std::string(view->className()), c.viewClass);
         EXPECT_EQ(view->getParent(), hub);
         EXPECT_EQ(view->getLocalZOrder(), c.zOrder);
         EXPECT_EQ(title(), c.title);
