@@ -9,6 +9,7 @@
 
 #include "GameData.h"
 #include "ScreenRoutes.h"
+#include "SpiderdexScene.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pictures.h"
@@ -76,6 +77,15 @@ const std::vector<ScreenRow>& screens()
         };
         for (int view = MenuView::kPotions; view <= MenuView::kHowToPlay; ++view)
             list.push_back({"menu view", [view] { ScreenRoutes::goToMenu(view); }});
+        list.push_back({"spiderdex, the colours of a species", [] {
+                            ScreenRoutes::goToMenu(MenuView::kSpiderdex);
+                            engine::test::step();
+                            auto* dex = dynamic_cast<SpiderdexScene*>(node_menu.get());
+                            ASSERT_NE(dex, nullptr);
+                            engine::test::tap(engine::test::findFirstOf<engine::MenuItemImage>(dex->getSpeciesList()));
+                            engine::test::step();
+                            ASSERT_GT(dex->getVariantList()->getItemCount(), 0);
+                        }});
         return list;
     }();
     return rows;
