@@ -1,6 +1,7 @@
 #include "ReceivedGiftPopup.h"
 
 
+#include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "GameServer.h"
@@ -287,5 +288,9 @@ void ReceivedGiftPopup::sellGift(const Gift& gift)
 
 void ReceivedGiftPopup::acceptGift(const Gift& gift)
 {
-    if (std::optional<MailBoxData> row = MailboxDeliveries::fromGift(gift)) mailBoxData_var.push_back(std::move(*row));
+    std::optional<MailBoxData> row = MailboxDeliveries::fromGift(gift);
+    if (!row) return;
+    mailBoxData_var.push_back(std::move(*row));
+    // The server has consumed the gift: the device must hold it before anything else happens.
+    CommanBridge::getInstance()->updateMailboxData();
 }

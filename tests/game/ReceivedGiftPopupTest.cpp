@@ -2,6 +2,8 @@
 #include "HomeFlowsFixture.h"
 #include "MenuScene.h"
 #include "ReceivedGiftPopup.h"
+#include "SavedCollections.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/TestDriver.h"
 
 namespace {
@@ -183,6 +185,22 @@ TEST_F(ReceivedGiftPopupTest, AcceptingPutsEachKindIntoTheMailbox)
     EXPECT_TRUE(gift_values_var.empty());
     EXPECT_EQ(my_info.coin, 500);
     EXPECT_FALSE(popup()->isShowing());
+}
+
+TEST_F(ReceivedGiftPopupTest, AnAcceptedGiftIsSavedBeforeTheNextOneIsOffered)
+{
+    CommanBridge::getInstance()->getMailboxData();  // as the start-up sync loads it
+    openWithGifts({habitatGift(31, kBirdOfParadiseRow), habitatGift(32, kBirdOfParadiseRow)});
+    press(ReceivedGiftPopup::kAcceptTag);
+    reply(200, R"({"status":1})");
+    ASSERT_TRUE(popup()->isShowing());
+
+    engine::KeyValueStore::get().simulateCrash();
+    engine::KeyValueStore::get().restart();
+    const auto saved = SavedCollections::readMailbox(engine::KeyValueStore::get().getString("MailboxData"));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 1u);
+    EXPECT_EQ((*saved)[0].habitatData.name, "Bird Of Paradise");
 }
 
 TEST_F(ReceivedGiftPopupTest, AFullMailboxSkipsEveryGiftWithoutAskingTheServer)
