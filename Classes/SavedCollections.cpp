@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -512,6 +513,25 @@ SpiderdexData readSpecies(const JsonValue& root, int32_t speciesNo, SavedCollect
 }
 
 }  // namespace
+
+bool SavedCollections::isCollectionText(const std::string& key, const std::string& text)
+{
+    static const std::map<std::string, const char*> kPrefixes = {
+        {"SpiderData", "Spider_%d"},         {"MailboxData", "Mailbox_%d"},
+        {"MatchesboxData", "Matchesbox_%d"}, {"SpiderDexData", "SpiderDex_%d"},
+        {"FriendListData", "Friend_%d"},     {"AchievementsData", "Achievement_%d"}};
+    const auto found = kPrefixes.find(key);
+    const auto root = found == kPrefixes.end() ? nullptr : parsedObject(text);
+    if (!root)
+        return false;
+    const auto nameOf = prefix(found->second);
+    for (auto member = root->MemberBegin(); member != root->MemberEnd(); ++member) {
+        const std::string name(member->name.GetString(), member->name.GetStringLength());
+        if (!member->value.IsObject() || !numberOfMember(name, nameOf))
+            return false;
+    }
+    return true;
+}
 
 std::string SavedCollections::writeSpiders(const std::vector<SpiderData>& spiders)
 {

@@ -41,6 +41,10 @@ public:
     // A species with all its colour entries closed, from spiderInitiallyData_var.
     static SpiderdexData closedSpecies(int32_t speciesNo);
 
+    // True when the text reads as a JSON object of the collection stored under the key: every
+    // member one of its numbered elements.
+    static bool isCollectionText(const std::string& key, const std::string& text);
+
     // Decimal conversions of saved texts; out-of-range values saturate.
     static int32_t toInt(const std::string& text);
     static int64_t toInt64(const std::string& text);

@@ -8,6 +8,7 @@
 #include "GameCatalogues.h"
 #include "GameServer.h"
 #include "JsonReader.h"
+#include "SavedCollections.h"
 #include "ScreenRoutes.h"
 #include "SpiderLooks.h"
 #include "TextFormat.h"
@@ -121,8 +122,13 @@ void adoptServerAccount(const rapidjson::Value& user)
     adoptCountry(user);
     CommanBridge* bridge = CommanBridge::getInstance();
     for (const char* key : GameServer::kAccountCollections) {
-        if (auto text = GameServer::textMember(user, key))
+        auto text = GameServer::textMember(user, key);
+        if (!text)
+            continue;
+        if (SavedCollections::isCollectionText(key, *text))
             bridge->setStringForKey(key, *text);
+        else
+            engine::log("Server account: %s is not a saved collection, kept the local one", key);
     }
 }
 

@@ -429,6 +429,18 @@ TEST_F(SplashScreenTest, SyncReplyAdoptionRules)
          [&](const PlayerData& local) { EXPECT_EQ(engine::KeyValueStore::get().getInt("country"), local.country); }},
         {"negative country", R"({"country":"-3"})",
          [&](const PlayerData& local) { EXPECT_EQ(engine::KeyValueStore::get().getInt("country"), local.country); }},
+        {"collection texts that are not their collection keep the local ones",
+         R"({"SpiderData":"garbage{{","MatchesboxData":"[]","SpiderDexData":"null",)"
+         R"("MailboxData":"{\"Friend_1\":{}}","FriendListData":"{}"})",
+         [&](const PlayerData&) {
+             EXPECT_EQ(SavedCollections::readSpiders(savedText("SpiderData"))->size(), 3u);
+             EXPECT_EQ(SavedCollections::readMatchboxes(savedText("MatchesboxData"))->size(), 2u);
+             EXPECT_EQ(SavedCollections::readSpiderdex(savedText("SpiderDexData"))->entriesRead, 120);
+             EXPECT_EQ(SavedCollections::readMailbox(savedText("MailboxData"))->size(), 1u);
+             EXPECT_TRUE(friendsData_var.empty());  // an empty list is a list
+             EXPECT_EQ(savedText("FriendListData"), "{}");
+             EXPECT_TRUE(engine::Log::contains("Server account: SpiderData is not a saved collection"));
+         }},
         {"no spider text keeps the stored one and reloads the rest", R"({"gems":"4"})",
          [&](const PlayerData&) {
              EXPECT_EQ(spiderData_var.size(), 3u);
