@@ -47,7 +47,7 @@ bool GameServer::counts(const engine::HttpResponse& response)
 
 rapidjson::Document GameServer::readReply(const engine::HttpResponse& response)
 {
-    engine::log("Server Response : %s", response.body.c_str());
+    engine::log("Server Response : %s", loggable(response.body).c_str());
     rapidjson::Document document;
     if (!JsonReader::parseObject(response.body, document))
         document.SetObject();
@@ -118,6 +118,47 @@ void GameServer::addAccountRecord(FormBody& body)
     CommanBridge* bridge = CommanBridge::getInstance();
     for (const char* key : kAccountCollections)
         body.add((std::string("&") + key + "=%s").c_str(), bridge->getStringForKey(key, ""));
+}
+
+namespace {
+
+constexpr size_t kLoggedBytes = 1024;
+const char* const kPersonalMembers[] = {"\"online_id\"", "\"device_id\"", "\"photo\""};
+
+// The end of the JSON string starting at the quote `open`, or npos.
+size_t stringEnd(const std::string& text, size_t open)
+{
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i;
+    }
+    return std::string::npos;
+}
+
+void maskMember(std::string& text, const std::string& name)
+{
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const size_t open = text.find_first_not_of(" \t\r\n:", at + name.size());
+        if (open == std::string::npos || text[open] != '"' || text.find(':', at + name.size()) > open)
+            continue;
+        const size_t close = stringEnd(text, open);
+        if (close == std::string::npos)
+            return;
+        text.replace(open + 1, close - open - 1, "***");
+    }
+}
+
+}  // namespace
+
+std::string GameServer::loggable(std::string text)
+{
+    for (const char* name : kPersonalMembers)
+        maskMember(text, name);
+    if (text.size() <= kLoggedBytes)
+        return text;
+    return text.substr(0, kLoggedBytes) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string GameServer::maskedIdentity(const std::string& identity)

@@ -65,6 +65,9 @@ public:
     static void addAccountRecord(FormBody& body);
     // The device identity keys the player's account: logs show only its last four characters.
     static std::string maskedIdentity(const std::string& identity);
+    // A reply or saved text as it may go to the log: the values of "online_id", "device_id" and
+    // "photo" masked, and anything past 1 KB cut to its first 1 KB and its length.
+    static std::string loggable(std::string text);
 
     // Leading sign and digits, 0 when there are none; clamped to 32 bits.
     static int32_t decimal(const std::string& text);

@@ -603,6 +603,23 @@ TEST_F(SplashScreenTest, RankFailureKeepsTheRankAndStillGoesHome)
     }
 }
 
+TEST(GameServerLogTest, PersonalValuesAreMaskedAndLongTextsCut)
+{
+    struct Case {
+        std::string text, logged;
+    };
+    const Case cases[] = {
+        {R"({"user":{"online_id":"ann@example.org","name":"Ann","photo":"iVBO\"R=","device_id" : "dev-1"}})",
+         R"({"user":{"online_id":"***","name":"Ann","photo":"***","device_id" : "***"}})"},
+        {R"({"online_id":null,"photo":""})", R"({"online_id":null,"photo":"***"})"},
+        {R"({"note":"photo","photo":"x")", R"({"note":"photo","photo":"***")"},
+        {std::string(1024, 'a'), std::string(1024, 'a')},
+        {std::string(1500, 'b'), std::string(1024, 'b') + "... (1500 bytes)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameServer::loggable(c.text), c.logged) << c.text;
+}
+
 TEST(FormBodyTest, TextValuesAreFormEncodedNumbersAreDecimal)
 {
     FormBody body;
