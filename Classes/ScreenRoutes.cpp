@@ -4,6 +4,7 @@
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
 #include "MenuScene.h"
+#include "PlaceholderScreen.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 
@@ -36,6 +37,21 @@ void goToCareScreen(int32_t spider)
 void goToHabitatItemScreen()
 {
     goTo(HabitatItemScene::createScene());
+}
+
+void goToFight()
+{
+    goTo(PlaceholderScreen::createScene("FightScene"));
+}
+
+void goToBreeding()
+{
+    goTo(PlaceholderScreen::createScene("BreedScene"));
+}
+
+void goToForest()
+{
+    goTo(PlaceholderScreen::createScene("Forest"));
 }
 
 }  // namespace ScreenRoutes

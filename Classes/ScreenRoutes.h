@@ -43,5 +43,9 @@ void goToMenu(int view);
 // The care screen of one spider (1-based into spiderData_var).
 void goToCareScreen(int32_t spider);
 void goToHabitatItemScreen();
+// The fight, breeding and the forest, for the spider at currentSelectedSpider.
+void goToFight();
+void goToBreeding();
+void goToForest();
 
 }  // namespace ScreenRoutes

@@ -1,0 +1,31 @@
+// PLACEHOLDER: each screen here is replaced by its own class.
+#include "PlaceholderScreen.h"
+
+#include "GameData.h"
+#include "TopBottomPanel.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+constexpr uint8_t kBackgroundOpacity = 200;
+constexpr float kNameFontSize = 52;
+constexpr int kCloseMode = 1;
+
+}  // namespace
+
+engine::Scene* PlaceholderScreen::createScene(const std::string& screenClass)
+{
+    return SceneFrame::sceneWith<PlaceholderScreen>(screenClass);
+}
+
+bool PlaceholderScreen::init()
+{
+    if (!SceneFrame::init()) return false;
+    engine::log("Placeholder screen: %s for spider %d", screenClass.c_str(), currentSelectedSpider);
+    addViewBackground(kBackgroundOpacity);
+    engine::Label* name = createLabel(screenClass, kNameFontSize);
+    name->setPosition(540, 960);
+    addChild(name);
+    if (TopBottomPanel* panel = TopBottomPanel::create(kCloseMode)) addChild(panel, TopBottomPanel::kZOrder);
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/engine/Node.h"
+
+class TopBottomPanel;
+
+// A screen that lays a view (the friends view, the settings view) over itself as its child. The
+// view reaches the screen's panel, and asks it to reload after the view has changed the spider
+// collection, through this one interface.
+class ViewHost {
+public:
+    // The host of a view the host added as its child; null when the parent hosts no views.
+    static ViewHost* of(const engine::Node* view);
+
+    virtual TopBottomPanel* getHostPanel() const = 0;
+    // After the view has erased or changed spiders; a host that shows no spider does nothing.
+    virtual void updatePopupData() {}
+
+protected:
+    ViewHost() = default;
+    ViewHost(const ViewHost&) = default;
+    ViewHost& operator=(const ViewHost&) = default;
+    ~ViewHost() = default;
+};
