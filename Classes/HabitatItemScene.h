@@ -7,6 +7,7 @@
 #include "PopupFrame.h"
 #include "QuestionPopup.h"
 #include "SceneFrame.h"
+#include "ViewHost.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
 
@@ -14,7 +15,7 @@ class TopBottomPanel;
 
 // The screen of one placed habitat item (`currentSelectedHabitatItem`): its picture, name and
 // strength, with gifting it to a friend, moving it to another compartment and selling it.
-class HabitatItemScene : public SceneFrame {
+class HabitatItemScene : public SceneFrame, public ViewHost {
 public:
     static engine::Scene* createScene();
     bool init() override;
@@ -42,6 +43,7 @@ public:
     void bigSpiderMenuAction(engine::Ref* sender);
 
     TopBottomPanel* getPanel() const { return panel; }
+    TopBottomPanel* getHostPanel() const override { return panel; }
 
 protected:
     HabitatItemScene() = default;

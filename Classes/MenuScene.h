@@ -1,5 +1,6 @@
 #pragma once
 #include "SceneFrame.h"
+#include "ViewHost.h"
 #include "platform/engine/Menu.h"
 
 class TopBottomPanel;
@@ -7,7 +8,7 @@ class TopBottomPanel;
 // The menu hub: a grid of view buttons (2 to 12) under a mode-1 panel. At most one view is
 // open at a time, held in `node_menu`; grid taps are ignored while it is set. Views switch to
 // another view with openSpecificView on their parent (see MenuViews.h for the view table).
-class MenuScene : public SceneFrame {
+class MenuScene : public SceneFrame, public ViewHost {
 public:
     static constexpr int kGridFirstView = 2;
     static constexpr int kGridLastView = 12;
@@ -24,6 +25,7 @@ public:
     void openSpecificView(int view);
 
     TopBottomPanel* getPanel() const { return panel; }
+    TopBottomPanel* getHostPanel() const override { return panel; }
     engine::Menu* getGridMenu() const { return gridMenu; }
 
 protected:

@@ -3,9 +3,9 @@
 
 class TopBottomPanel;
 
-// A screen that lays a view (the friends view, the settings view) over itself as its child. The
-// view reaches the screen's panel, and asks it to reload after the view has changed the spider
-// collection, through this one interface.
+// A screen that lays views over itself as its children (the menu hub, the habitat item screen and
+// the care screen). A view reaches its host's panel, and asks the host to reload after it has
+// changed the spider collection, through this one interface.
 class ViewHost {
 public:
     // The host of a view the host added as its child; null when the parent hosts no views.

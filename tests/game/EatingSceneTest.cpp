@@ -4,6 +4,8 @@
 #include "AddFriendScene.h"
 #include "CommanBridge.h"
 #include "EatingScene.h"
+#include "HabitatItemScene.h"
+#include "ScreenRoutes.h"
 #include "HomeFlowsFixture.h"
 #include "PlaceholderScreen.h"
 #include "PlaceholderView.h"
@@ -435,6 +437,31 @@ TEST_F(EatingSceneTest, SendingHandsTheSpiderToTheFriendsViewWhichReloadsTheScre
     tapAndSettle(care->getHostPanel()->getCloseItem());
     EXPECT_EQ(node_menu.get(), nullptr);
     EXPECT_EQ(runningLayer<EatingScene>(), care);
+}
+
+TEST_F(EatingSceneTest, EveryHostOfAViewLendsItsPanelThroughOneInterface)
+{
+    addCareSpider("A");
+    matchesBoxData_var[0][2].matchBoxData = {{1, 635, 525, 2}};
+    currentSelectedHabitatItem = {0, 2, 0};
+    const std::vector<std::pair<const char*, std::function<void()>>> hosts = {
+        {"menu hub", [this] { runScene(MenuScene::createScene(MenuView::kSettings)); }},
+        {"habitat item screen",
+         [this] {
+             runScene(HabitatItemScene::createScene());
+             tapAndSettle(findByPicture("Eating_Gift.png"));
+             tapAndStep(findByPicture("Sell_Send.png"));
+         }},
+        {"care screen", [this] { openCare(); tapAndSettle(navigation(EatingScene::kSettingTag)); }},
+    };
+    for (const auto& [what, openView] : hosts) {
+        SCOPED_TRACE(what);
+        openView();
+        ASSERT_NE(node_menu.get(), nullptr);
+        ViewHost* host = ViewHost::of(node_menu.get());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->getHostPanel(), screens::panelIn());
+    }
 }
 
 TEST_F(EatingSceneTest, MoveArmsTheHomeScreenWhoseReturnButtonComesBack)
