@@ -2,6 +2,7 @@
 #include "AddFriendScene.h"
 
 #include "GameData.h"
+#include "TopBottomPanel.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -10,6 +11,16 @@ constexpr uint8_t kBackgroundOpacity = 200;
 constexpr float kNameFontSize = 52;
 
 }  // namespace
+
+AddFriendScene* AddFriendScene::openAsRecipientPicker(engine::Node* host)
+{
+    if (TopBottomPanel* panel = TopBottomPanel::nearest(host)) panel->changeTitle("Choose Neighbor");
+    AddFriendScene* friends = SceneFrame::createLayer<AddFriendScene>();
+    if (!friends) return nullptr;
+    node_menu = friends;
+    host->addChild(friends);
+    return friends;
+}
 
 bool AddFriendScene::init()
 {

@@ -6,6 +6,11 @@
 // name until the friends view itself is built. The host panel's close button removes it.
 class AddFriendScene : public SceneFrame {
 public:
+    // The friends view as recipient picker over `host`, which has set the gift flag of what it
+    // gives: the host's panel reads "Choose Neighbor" and node_menu holds the view. Null when
+    // the view cannot be made.
+    static AddFriendScene* openAsRecipientPicker(engine::Node* host);
+
     bool init() override;
     const char* className() const override { return "AddFriendScene"; }
 

@@ -681,11 +681,7 @@ void EatingScene::giftSpider()
 {
     giftPopup.hide(true);
     isGiftCurrentSpider = true;
-    if (carePanel) carePanel->changeTitle("Choose Neighbor");
-    AddFriendScene* friends = SceneFrame::createLayer<AddFriendScene>();
-    if (!friends) return;
-    node_menu = friends;
-    addChild(friends);
+    AddFriendScene::openAsRecipientPicker(this);
 }
 
 void EatingScene::displayUsePotionPopup()

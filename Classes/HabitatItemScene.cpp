@@ -314,9 +314,5 @@ void HabitatItemScene::giftSpider()
 {
     giftPopup.hide(true);
     isGiftCurrentHabitatItem = true;
-    if (panel) panel->changeTitle("Choose Neighbor");
-    AddFriendScene* friends = SceneFrame::createLayer<AddFriendScene>();
-    if (!friends) return;
-    node_menu = friends;
-    addChild(friends, 0);
+    AddFriendScene::openAsRecipientPicker(this);
 }
