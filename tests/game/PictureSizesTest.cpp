@@ -73,6 +73,8 @@ const std::vector<ScreenRow>& screens()
                  ScreenRoutes::goToHabitatItemScreen();
              }},
             {"care screen", [] { ScreenRoutes::goToCareScreen(2); }},
+            {"care screen of an egg", [] { ScreenRoutes::goToCareScreen(1); }},
+            {"placeholder screen", [] { ScreenRoutes::goToFight(); }},
             {"menu hub", [] { ScreenRoutes::goToMenu(MenuView::kNone); }},
         };
         for (int view = MenuView::kPotions; view <= MenuView::kHowToPlay; ++view)
