@@ -63,13 +63,15 @@ constexpr CareButtonPlace kCareButtons[EatingScene::kCareButtonCount] = {
 constexpr int kPotionShopTag = 1;
 constexpr int kContinueTag = 2;
 constexpr int kCloseTag = 1;
+// Rare spiders have a rarity text, though no record carries the type.
+constexpr int32_t kRareSpiderType = 2;
 
 const char* rarityName(int32_t spiderType)
 {
     switch (spiderType) {
-    case 1: return "Common";
-    case 2: return "Rare";
-    case 3: return "Legendary";
+    case kCommonSpiderType: return "Common";
+    case kRareSpiderType: return "Rare";
+    case kLegendarySpiderType: return "Legendary";
     default: return nullptr;
     }
 }
@@ -104,7 +106,7 @@ bool EatingScene::init()
 
     applyTallScreenLayout();
     addFullScreenBackground("Menu_BG.png");
-    addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, kShadeOpacity}, 1080, 1920));
+    addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, kShadeOpacity}, kDesignWidth, kDesignHeight));
 
     createEatingPopup();
     createSellPopup();
@@ -113,7 +115,7 @@ bool EatingScene::init()
     alert.createAlertPopup(this, AlertPopup::Form::Basic, AlertPopup::Hooks::lockingPanelOf(this));
     createBigSpiderPopup();
 
-    carePanel = TopBottomPanel::create(1);
+    carePanel = TopBottomPanel::create(PanelMode::kClose);
     if (carePanel) addChild(carePanel, TopBottomPanel::kZOrder);
     return true;
 }

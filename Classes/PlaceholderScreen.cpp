@@ -2,6 +2,7 @@
 #include "PlaceholderScreen.h"
 
 #include "GameData.h"
+#include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/Log.h"
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr uint8_t kBackgroundOpacity = 200;
 constexpr float kNameFontSize = 52;
-constexpr int kCloseMode = 1;
 
 }  // namespace
 
@@ -24,8 +24,8 @@ bool PlaceholderScreen::init()
     engine::log("Placeholder screen: %s for spider %d", screenClass.c_str(), currentSelectedSpider);
     addViewBackground(kBackgroundOpacity);
     engine::Label* name = createLabel(screenClass, kNameFontSize);
-    name->setPosition(540, 960);
+    name->setPosition(kDesignCentreX, kDesignCentreY);
     addChild(name);
-    if (TopBottomPanel* panel = TopBottomPanel::create(kCloseMode)) addChild(panel, TopBottomPanel::kZOrder);
+    if (TopBottomPanel* panel = TopBottomPanel::create(PanelMode::kClose)) addChild(panel, TopBottomPanel::kZOrder);
     return true;
 }
