@@ -302,7 +302,7 @@ void EatingScene::replaceSpiderAnimation()
     spiderAnimation = spiderLook(currentSpider.spiderData);
     spiderAnimation->setScale(kAnimationScale);
     spiderAnimation->setPosition(kAnimationPosition);
-        statsLayer->addChild(spiderAnimation);
+    statsLayer->addChild(spiderAnimation);
 }
 
 // --- the frame -----------------------------------------------------------------------------------
