@@ -6,11 +6,13 @@ build=${1:-build}; shift || true
 
 server=""
 args=()
+frames=(--frames 300)  # a script says itself how long the run lasts
 while [ $# -gt 0 ]; do
     if [ "$1" = "--server" ]; then
         server=${2:?--server needs a URL}
         shift 2
     else
+        [ "$1" = "--script" ] && frames=()
         args+=("$1")
         shift
     fi
@@ -34,4 +36,4 @@ if [ -z "$server" ]; then
 fi
 
 SPIDER_SERVER_URL=$server SPIDER_CONNECTIVITY_URL=${SPIDER_CONNECTIVITY_URL:-$server/connectivity} \
-    SPIDER_STORE_PAGE_URL=${SPIDER_STORE_PAGE_URL:-$server/store} "$build/spider-game" --frames 300 ${args[@]+"${args[@]}"}
+    SPIDER_STORE_PAGE_URL=${SPIDER_STORE_PAGE_URL:-$server/store} "$build/spider-game" ${frames[@]+"${frames[@]}"} ${args[@]+"${args[@]}"}

@@ -49,4 +49,15 @@ TEST(RunCommandTest, StartUpChainReachesTheHomeScreenAgainstTheLocalGameServer)
     }
 }
 
+// A player's session in a script: a tap on a spider of the home screen opens its care screen.
+TEST(RunCommandTest, AScriptedTapOnASpiderOpensItsCareScreen)
+{
+    TempDir dir;
+    std::ofstream(dir.file("session.txt")) << "wait 3\ntap-node spider\nwait 0.5\nexpect-text Adult (30m)\ndump\n";
+    std::string out;
+    ASSERT_EQ(runCommand("--fast --script '" + dir.file("session.txt") + "'", out), 0) << out;
+    EXPECT_NE(out.find("  EatingScene "), std::string::npos) << out;
+    EXPECT_NE(out.find("text=\"Fights Won:\""), std::string::npos) << out;
+}
+
 }  // namespace
