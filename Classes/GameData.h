@@ -33,6 +33,8 @@ struct PlayerData {
     int32_t total_spider_species = 0;
     int32_t owned_spider_species = 0;
     int32_t country = 0;
+
+    bool operator==(const PlayerData&) const = default;
 };
 
 struct SpiderInfo {
@@ -43,6 +45,8 @@ struct SpiderInfo {
     int32_t rarity = 0;
     int32_t value = 0;
     int32_t maxValue = 0;
+
+    bool operator==(const SpiderInfo&) const = default;
 };
 
 struct SpiderData {
@@ -58,6 +62,8 @@ struct SpiderData {
     int64_t eggToHatchTime_init = 0;
     bool isTamed = false;
     int64_t strengthToIncTime_init = 0;  // held in memory only
+
+    bool operator==(const SpiderData&) const = default;
 };
 
 struct HabitatInfo {
@@ -65,6 +71,8 @@ struct HabitatInfo {
     int32_t strength = 0;
     int32_t habitatType = 0;
     std::string name;
+
+    bool operator==(const HabitatInfo&) const = default;
 };
 
 struct MailBoxData {
@@ -75,6 +83,8 @@ struct MailBoxData {
     int64_t deliverytime_init = 0;
     int32_t processPercentage = 0;
     int32_t instantDeliveryPotion = 0;
+
+    bool operator==(const MailBoxData&) const = default;
 };
 
 struct MatchesBoxItemData {
@@ -82,6 +92,8 @@ struct MatchesBoxItemData {
     float positionX = 0;
     float positionY = 0;
     int32_t type = 0;
+
+    bool operator==(const MatchesBoxItemData&) const = default;
 };
 
 struct MatchesBoxData {
@@ -90,6 +102,8 @@ struct MatchesBoxData {
     int32_t cutintime = 0;
     bool isOpen = false;
     std::vector<MatchesBoxItemData> matchBoxData;
+
+    bool operator==(const MatchesBoxData&) const = default;
 };
 
 struct SpiderdexSpidersData {
@@ -99,6 +113,8 @@ struct SpiderdexSpidersData {
     int32_t spiderType = 0;
     int32_t price = 0;
     bool isOpen = false;
+
+    bool operator==(const SpiderdexSpidersData&) const = default;
 };
 
 struct SpiderdexData {
@@ -109,11 +125,15 @@ struct SpiderdexData {
     int32_t total = 0;
     int32_t current = 0;
     std::vector<SpiderdexSpidersData> spiders;
+
+    bool operator==(const SpiderdexData&) const = default;
 };
 
 struct FriendsData {
     std::string name;
     std::string code;
+
+    bool operator==(const FriendsData&) const = default;
 };
 
 struct AchievementsData {
@@ -122,6 +142,8 @@ struct AchievementsData {
     std::string description;
     std::string time;
     int32_t type = 0;
+
+    bool operator==(const AchievementsData&) const = default;
 };
 
 struct Gift {
@@ -133,6 +155,8 @@ struct Gift {
     int32_t spiderNo = 0;
     int32_t spiderType = 0;
     int32_t habitatData_NO = 0;
+
+    bool operator==(const Gift&) const = default;
 };
 
 struct SpiderInitiallyData {
@@ -148,6 +172,8 @@ struct SpiderInitiallyData {
     std::string name;
     int32_t maxValue = 0;
     int32_t beesToGrow = 0;
+
+    bool operator==(const SpiderInitiallyData&) const = default;
 };
 
 struct HabitatShopData {
@@ -160,6 +186,8 @@ struct HabitatShopData {
     int32_t unlockLevel = 0;
     bool spareFlag = false;
     int32_t cutintime = 0;
+
+    bool operator==(const HabitatShopData&) const = default;
 };
 
 struct SpiderMartData {
@@ -168,6 +196,8 @@ struct SpiderMartData {
     int32_t price = 0;
     int32_t unlockLevel = 0;
     bool spareFlag = false;
+
+    bool operator==(const SpiderMartData&) const = default;
 };
 
 // Global collections.

@@ -8,7 +8,7 @@
 #include "AdNetwork.h"
 #include "CommanBridge.h"
 #include "GameData.h"
-#include "game/BridgeTest.h"
+#include "support/BridgeTest.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"

@@ -1,6 +1,6 @@
 #include "AlertPopup.h"
 #include "GameData.h"
-#include "ScreenHelpers.h"
+#include "support/ScreenHelpers.h"
 #include "platform/engine/Pictures.h"
 #include "support/ScreenTest.h"
 

@@ -8,7 +8,7 @@
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
-#include "game/BridgeTest.h"
+#include "support/BridgeTest.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/MainQueue.h"
 #include "platform/engine/Settings.h"

@@ -5,7 +5,7 @@
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
-#include "game/BridgeTest.h"
+#include "support/BridgeTest.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"

@@ -5,6 +5,7 @@
 #include "MatchesBoxScene.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/Log.h"
+#include "support/Builders.h"
 #include "support/ScreenTest.h"
 
 namespace {
@@ -22,11 +23,7 @@ protected:
     {
         ScreenTest::SetUp();
         SplashScreen::Load_Habitat_shop_Data();
-        points_values = {1, 7, 14, 2, 2, 2, 11, 12, 10, -5, 30};
-        my_info.level_no = 1;
-        my_info.coin = 500;
-        my_info.points = 100;
-        targetPoints = 1300;
+        build::levelOnePlayer();
         matchesBoxData_var.assign(1, std::vector<MatchesBoxData>(8));
         matchesBoxData_var[0][2].matchBoxData = {{kAnthurium, 635, 525, 2},
                                                  {kBirdOfParadise, 635, 525, 2},

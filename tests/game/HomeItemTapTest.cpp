@@ -1,7 +1,7 @@
 // A tap on a habitat item of the home screen opens the item screen on that very item; selling it
 // there brings the player back home without it.
 #include "HabitatItemScene.h"
-#include "HomeFlowsFixture.h"
+#include "support/HomeFlowsFixture.h"
 #include "platform/engine/TestDriver.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "CommanBridge.h"
 #include "HabitatItemScene.h"
-#include "HomeFlowsFixture.h"
+#include "support/HomeFlowsFixture.h"
 #include "SavedCollections.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TestDriver.h"

@@ -16,7 +16,8 @@
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TestDriver.h"
-#include "support/GameTest.h"
+#include "support/Builders.h"
+#include "support/ScreenTest.h"
 
 namespace {
 
@@ -24,14 +25,12 @@ using engine::test::step;
 
 constexpr int64_t kMinute = 60000;
 
-class HomeScreenTest : public GameTest {
+class HomeScreenTest : public ScreenTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        ScreenTest::SetUp();
         engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("test", {1080, 1920}));
-        screenSize = {1080, 1920};
-        CurscreenSize = {1080, 1920};
         targetPoints = 1300;
         SplashScreen::setSpiderInitiallyData();
         SplashScreen::Load_Habitat_shop_Data();
@@ -45,22 +44,9 @@ protected:
                               {MatchesBoxData{1, "Bamboo", 0, true, {}}}};
     }
 
-    void TearDown() override
-    {
-        skeleRendererCache.clear();
-        GameTest::TearDown();
-    }
-
     static SpiderData spiderAt(int32_t code, int32_t growth = 100, int32_t strength = 50, int32_t total = 50)
     {
-        SpiderData spider;
-        spider.no = static_cast<int32_t>(spiderData_var.size()) + 1;
-        spider.spiderData = {1, 1, 1, "Plumavexus", 1, 1, 100};
-        spider.matchboxPosition = code;
-        spider.growth = growth;
-        spider.strength = strength;
-        spider.totalStrength = total;
-        return spider;
+        return build::spiderAt(code, growth, strength, total);
     }
 
     static SpiderData& addSpider(const SpiderData& spider)
@@ -71,8 +57,7 @@ protected:
 
     MatchesBoxScene* openHome()
     {
-        engine::Director::get().runWithScene(MatchesBoxScene::createScene());
-        step(1);
+        runScene(MatchesBoxScene::createScene());
         return runningHome();
     }
 
@@ -91,13 +76,7 @@ protected:
         }));
     }
 
-    static size_t tapSounds()
-    {
-        size_t count = 0;
-        for (const audio::AudioCall& call : audio::AudioEngine::get().callsOf("playEffect"))
-            if (call.file == "tap_button.mp3") ++count;
-        return count;
-    }
+    static size_t tapSounds() { return effectCount("tap_button.mp3"); }
 
     static void expectNear(const engine::Vec2& actual, const engine::Vec2& expected)
     {
@@ -282,11 +261,7 @@ TEST_F(HomeScreenTest, ListItemAndLidTapsWaitWhileAPopupShows)
     matchesBoxData_var[1][0].isOpen = false;
     matchesBoxData_var[1][0].matchBoxData = {{7, 440, 575, 2}};
     matchesBoxData_var[0][2].matchBoxData = {{4, 635, 525, 2}};
-    Gift gift;
-    gift.id = 1;
-    gift.gift_from = "FRIEND";
-    gift.itemType = 2;
-    gift.habitatData_NO = 1;
+    const Gift gift = build::habitatGift(1, 1, "FRIEND");
     for (const char* popup : {"alert", "gift"}) {
         SCOPED_TRACE(popup);
         const bool giftPopup = std::string(popup) == "gift";

@@ -1,5 +1,5 @@
 #include "GameData.h"
-#include "ScreenHelpers.h"
+#include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
 #include "support/ScreenTest.h"
 

@@ -12,7 +12,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "support/GameTest.h"
-#include "tests/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

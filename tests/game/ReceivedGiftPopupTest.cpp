@@ -1,5 +1,6 @@
 #include "CommanBridge.h"
-#include "HomeFlowsFixture.h"
+#include "support/Builders.h"
+#include "support/HomeFlowsFixture.h"
 #include "MenuScene.h"
 #include "ReceivedGiftPopup.h"
 #include "SavedCollections.h"
@@ -13,29 +14,8 @@ using namespace engine::test;
 // Catalogue row 1 (0-based) is "Bird Of Paradise": flower, strength 4, 35 minutes, price 140.
 constexpr int32_t kBirdOfParadiseRow = 1;
 
-Gift habitatGift(int32_t id, int32_t row, const std::string& from = "FRIEND-A")
-{
-    Gift gift;
-    gift.id = id;
-    gift.gift_from = from;
-    gift.gift_to = "MYCODE";
-    gift.itemType = 2;
-    gift.habitatData_NO = row;
-    return gift;
-}
-
-Gift spiderGift(int32_t id, int32_t spiderNo, int32_t colour, int32_t type, const std::string& from = "FRIEND-B")
-{
-    Gift gift;
-    gift.id = id;
-    gift.gift_from = from;
-    gift.gift_to = "MYCODE";
-    gift.itemType = 1;
-    gift.spiderNo = spiderNo;
-    gift.spiderColor = colour;
-    gift.spiderType = type;
-    return gift;
-}
+using build::habitatGift;
+using build::spiderGift;
 
 class ReceivedGiftPopupTest : public HomeFlowsFixture {
 protected:

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "support/GameTest.h"
-#include "tests/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

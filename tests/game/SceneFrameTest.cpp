@@ -1,6 +1,6 @@
 #include "GameData.h"
 #include "MatchesBoxScene.h"
-#include "ScreenHelpers.h"
+#include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
 #include "support/ScreenTest.h"
 

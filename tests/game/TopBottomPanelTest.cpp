@@ -3,7 +3,7 @@
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
 #include "SplashScreen.h"
-#include "ScreenHelpers.h"
+#include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
 #include "support/ScreenTest.h"
 

@@ -13,7 +13,7 @@
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Texture.h"
-#include "tests/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/EditBox.h"

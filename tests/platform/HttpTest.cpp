@@ -17,7 +17,7 @@
 #include "platform/engine/Http.h"
 #include "platform/engine/MainQueue.h"
 #include "platform/engine/Settings.h"
-#include "tests/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "tools/game-server/lib/GameServer.h"
 
 using namespace engine;

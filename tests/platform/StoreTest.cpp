@@ -2,7 +2,7 @@
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
-#include "tests/platform/TempDir.h"
+#include "support/TempDir.h"
 
 using engine::KeyValueStore;
 

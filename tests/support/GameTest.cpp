@@ -54,6 +54,8 @@ void GameTest::buildCatalogues()
 
 void GameTest::TearDown()
 {
+    // Before the engine goes: the globals hold renderers and nodes of it.
+    resetGameGlobals();
     NetworkLogic::resetForTests();
     relay::resetForTests();
     engine::resetForTests();

@@ -11,6 +11,7 @@
 #include "platform/engine/Http.h"
 #include "platform/engine/Pictures.h"
 #include "platform/skeleton/SkeletonRenderer.h"
+#include "support/Builders.h"
 #include "support/ScreenTest.h"
 
 class HomeFlowsFixture : public ScreenTest {
@@ -19,12 +20,8 @@ protected:
     {
         ScreenTest::SetUp();
         buildCatalogues();
-        points_values = {1, 7, 14, 2, 2, 2, 11, 12, 10, -5, 30};
-        my_info.level_no = 1;
-        my_info.coin = 500;
-        my_info.points = 100;
+        build::levelOnePlayer();
         my_info.unique_id = "MYCODE";
-        targetPoints = 1300;
         matchesBoxData_var.assign(1, std::vector<MatchesBoxData>(8));
         for (MatchesBoxData& compartment : matchesBoxData_var[0]) compartment.no = 1;
         addMatchbox(2);
@@ -38,12 +35,6 @@ protected:
             pictures.setSize(button, 260, 120);
         http = std::make_shared<engine::ScriptedHttp>();
         engine::HttpClient::get().setBackend(http);
-    }
-
-    void TearDown() override
-    {
-        skeleRendererCache.clear();
-        ScreenTest::TearDown();
     }
 
     static void addMatchbox(int32_t design)
@@ -63,12 +54,7 @@ protected:
     static void addSpider(int32_t code)
     {
         cacheSkeleton("Pattern_01_01.atlas");
-        SpiderData spider;
-        spider.no = static_cast<int32_t>(spiderData_var.size()) + 1;
-        spider.spiderData = {1, 1, 1, "Spider", 1, 1, 1};
-        spider.matchboxPosition = code;
-        spider.growth = 100;
-        spider.strength = spider.totalStrength = 50;
+        SpiderData spider = build::spiderAt(code);
         spider.isTamed = true;
         spiderData_var.push_back(spider);
     }

@@ -1,1 +1,0 @@
-// Keeps every module a real library while its folder is still empty.
