@@ -6,7 +6,7 @@
 #include "EatingScene.h"
 #include "HabitatItemScene.h"
 #include "ScreenRoutes.h"
-#include "HomeFlowsFixture.h"
+#include "support/HomeFlowsFixture.h"
 #include "PlaceholderScreen.h"
 #include "PlaceholderView.h"
 #include "TopBottomPanel.h"
@@ -14,7 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
-#include "ScreenHelpers.h"
+#include "support/ScreenHelpers.h"
 
 namespace {
 
