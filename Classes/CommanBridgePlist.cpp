@@ -5,7 +5,7 @@
 
 #include "CommanBridge.h"
 #include "GameData.h"
-#include "GameServer.h"
+#include "ServerRequests.h"
 #include "SavedCollections.h"
 #include "platform/engine/Log.h"
 
@@ -28,7 +28,7 @@ void storeCollection(const char* key, const std::string& text, const char* logFo
     CommanBridge* bridge = CommanBridge::getInstance();
     bridge->setStringForKey(key, text);
     if (logFormat)
-        engine::log(logFormat, GameServer::loggable(bridge->getStringForKey(key, "")).c_str());
+        engine::log(logFormat, ServerRequests::loggable(bridge->getStringForKey(key, "")).c_str());
 }
 
 // The stored text's content, or nullopt (collection left as it is) when it is no JSON object.
@@ -43,7 +43,7 @@ std::optional<Content> loadCollection(const char* key, const char* logFormat,
     if (!content && !text.empty())
         engine::log("Saved data: %s left out (not a JSON object)", key);
     if (content && logFormat)
-        engine::log(logFormat, GameServer::loggable(text).c_str());
+        engine::log(logFormat, ServerRequests::loggable(text).c_str());
     return content;
 }
 

@@ -4,7 +4,7 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
-#include "GameServer.h"
+#include "ServerRequests.h"
 #include "MailboxDeliveries.h"
 #include "ScreenRoutes.h"
 #include "SceneFrame.h"
@@ -244,20 +244,20 @@ void ReceivedGiftPopup::startDeleteGift()
     loadingSpinner.show();
     FormBody body;
     body.add("id=%d", gift_values_var[currentGiftNo - 1].id);
-    GameServer::postFor(this, "/users/deleteGift", body, &ReceivedGiftPopup::onstartDeleteGiftCompleted);
+    ServerRequests::postFor(this, "/users/deleteGift", body, &ReceivedGiftPopup::onstartDeleteGiftCompleted);
 }
 
 void ReceivedGiftPopup::onstartDeleteGiftCompleted(const engine::HttpResponse& response)
 {
     loadingSpinner.hide();
     if (!settleOnUsableGift()) return;
-    if (!GameServer::counts(response)) {
+    if (!ServerRequests::counts(response)) {
         // The gift stays on the server; it comes back with the next start-up fetch.
         if (!showNextGift() && showAlert) showAlert(isSellGift ? kSellFailedText : kAcceptFailedText);
         return;
     }
-    const rapidjson::Document reply = GameServer::readReply(response);
-    const rapidjson::Value* status = GameServer::member(reply, "status");
+    const rapidjson::Document reply = ServerRequests::readReply(response);
+    const rapidjson::Value* status = ServerRequests::member(reply, "status");
     if (!status || !status->IsNumber() || status->GetDouble() != 1) return;
 
     const Gift gift = gift_values_var[currentGiftNo - 1];

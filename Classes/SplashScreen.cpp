@@ -5,10 +5,7 @@
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameApplication.h"
-#include "GameCatalogues.h"
-#include "GameServer.h"
-#include "JsonReader.h"
-#include "SavedCollections.h"
+#include "ServerRequests.h"
 #include "ScreenRoutes.h"
 #include "SpiderLooks.h"
 #include "TextFormat.h"
@@ -29,7 +26,6 @@ constexpr float kHomeDelay = 0.5f;
 constexpr float kSyncRetryInterval = 0.5f;
 constexpr int kMaxSyncWaits = 10;
 constexpr float kLoadingTextStep = 0.2f;
-constexpr int32_t kColours = 10;
 
 const char* const kFont = "ARLRDBD.TTF";
 const char* const kForestMusic = "Spider_Forest_ambience_sound.mp3";
@@ -75,116 +71,6 @@ void loadOrSeed(const char* key, BridgeStep load, BridgeStep seed)
 bool storedFlag(const char* key)
 {
     return CommanBridge::getInstance()->getBoolDataFromStore(key);
-}
-
-void adoptText(const rapidjson::Value& user, const char* name, std::string& field)
-{
-    auto text = GameServer::textMember(user, name);
-    if (text && !text->empty())
-        field = *text;
-}
-
-void adoptNumber(const rapidjson::Value& user, const char* name, int32_t& field)
-{
-    if (auto number = GameServer::numberMember(user, name))
-        field = *number;
-}
-
-void adoptCountry(const rapidjson::Value& user)
-{
-    auto country = GameServer::numberMember(user, "country");
-    if (!country)
-        return;
-    if (*country < 0 || static_cast<size_t>(*country) >= country_Names.size()) {
-        engine::log("Server account: country %d is not in the country list, kept %d", *country, my_info.country);
-        return;
-    }
-    my_info.country = *country;
-}
-
-// The server's copy of the account replaces the local profile and the stored collections.
-void adoptServerAccount(const rapidjson::Value& user)
-{
-    adoptText(user, "unique_id", my_info.unique_id);
-    adoptText(user, "online_id", my_info.online_id);
-    adoptText(user, "name", my_info.name);
-    if (auto photo = GameServer::textMember(user, "photo"))
-        my_info.photo = GameServer::photoFromReply(*photo);
-    adoptNumber(user, "points", my_info.points);
-    adoptNumber(user, "rank", my_info.rank);
-    adoptNumber(user, "coin", my_info.coin);
-    adoptNumber(user, "gems", my_info.gems);
-    adoptNumber(user, "potions", my_info.potions);
-    adoptNumber(user, "total_fights", my_info.total_fights);
-    adoptNumber(user, "win_fights", my_info.win_fights);
-    adoptNumber(user, "total_spider_species", my_info.total_spider_species);
-    adoptNumber(user, "owned_spider_species", my_info.owned_spider_species);
-    adoptCountry(user);
-    CommanBridge* bridge = CommanBridge::getInstance();
-    for (const char* key : GameServer::kAccountCollections) {
-        auto text = GameServer::textMember(user, key);
-        if (!text)
-            continue;
-        if (SavedCollections::isCollectionText(key, *text))
-            bridge->setStringForKey(key, *text);
-        else
-            engine::log("Server account: %s is not a saved collection, kept the local one", key);
-    }
-}
-
-bool spiderGiftNamesAKnownSpider(const Gift& gift)
-{
-    const bool knownType = gift.spiderType == kCommonSpiderType || gift.spiderType == kLegendarySpiderType;
-    const bool knownColour = gift.spiderType == kLegendarySpiderType || (gift.spiderColor >= 1 && gift.spiderColor <= kColours);
-    return knownType && knownColour && gift.spiderNo >= 1 &&
-           GameCatalogues::findSpiderTemplate(gift.spiderNo, gift.spiderColor, gift.spiderType);
-}
-
-bool readGiftDetail(const std::string& detailText, Gift& gift)
-{
-    rapidjson::Document detail;
-    if (!JsonReader::parseObject(detailText, detail))
-        return false;
-    auto itemType = GameServer::numberMember(detail, "itemType");
-    if (!itemType)
-        return false;
-    gift.itemType = *itemType;
-    if (gift.itemType != kSpiderItemType) {
-        auto index = GameServer::numberMember(detail, "habitatData_NO");
-        if (!index)
-            return false;
-        gift.habitatData_NO = *index;
-        return *index >= 0 && static_cast<size_t>(*index) < habitatShopData_var.size();
-    }
-    const rapidjson::Value* spider = GameServer::objectMember(detail, "spiderData");
-    if (!spider)
-        return false;
-    auto colour = GameServer::numberMember(*spider, "spiderColor");
-    auto number = GameServer::numberMember(*spider, "spiderNo");
-    auto type = GameServer::numberMember(*spider, "spiderType");
-    if (!colour || !number || !type)
-        return false;
-    gift.spiderColor = *colour;
-    gift.spiderNo = *number;
-    gift.spiderType = *type;
-    return spiderGiftNamesAKnownSpider(gift);
-}
-
-std::optional<Gift> readGift(const rapidjson::Value& element)
-{
-    auto id = GameServer::numberMember(element, "id");
-    auto from = GameServer::textMember(element, "gift_from");
-    auto to = GameServer::textMember(element, "gift_to");
-    auto detail = GameServer::textMember(element, "giftdetail");
-    if (!id || !from || !to || !detail)
-        return std::nullopt;
-    Gift gift;
-    gift.id = *id;
-    gift.gift_from = *from;
-    gift.gift_to = *to;
-    if (!readGiftDetail(*detail, gift))
-        return std::nullopt;
-    return gift;
 }
 
 }  // namespace
@@ -291,14 +177,14 @@ void SplashScreen::setSpiderDataTest()
         bridge->seedEmptyCollections();
     }
     scheduleOnce([this](float) { startDataGet(); }, kSyncDelay, "startDataGet");
-    engine::log("Device Id : %s", GameServer::maskedIdentity(CommanBridge::getUniqueID()).c_str());
+    engine::log("Device Id : %s", ServerRequests::maskedIdentity(CommanBridge::getUniqueID()).c_str());
 }
 
 void SplashScreen::Load_Skeleton_Data()
 {
     for (int n = 1; n <= TotalTypeOfSpider; ++n) {
         cacheRenderer(SpiderLooks::atlasName(n, 0, kLegendarySpiderType), "Pattern_01_01.json");
-        for (int c = 1; c <= kColours; ++c) {
+        for (int c = 1; c <= kColoursPerSpecies; ++c) {
             cacheRenderer(SpiderLooks::atlasName(n, c, kCommonSpiderType), "Pattern_01_01.json");
             cacheRenderer(SpiderLooks::wildMateAtlasName(n, c), format("Female_%.2d.json", 1));
         }
@@ -322,9 +208,9 @@ void SplashScreen::startDataGet()
     if (!storedFlag("isUpdateOnlineData")) {
         if (!storedFlag("isUpdateFirstTimeData"))
             body.add("&isUpdateFirstTimeData=%d", 1);
-        GameServer::addAccountRecord(body);
+        ServerRequests::addAccountRecord(body);
     }
-    GameServer::postFor(this, "/users/list", body, &SplashScreen::onstartDataFetchCompleted);
+    ServerRequests::postFor(this, "/users/list", body, &SplashScreen::onstartDataFetchCompleted);
 }
 
 void SplashScreen::loadSavedCollections()
@@ -341,16 +227,16 @@ void SplashScreen::continueWithLocalData()
 
 void SplashScreen::onstartDataFetchCompleted(const engine::HttpResponse& response)
 {
-    if (!GameServer::counts(response)) {
+    if (!ServerRequests::counts(response)) {
         engine::log("Start-up sync failed: status %ld %s", response.status, response.error.c_str());
         continueWithLocalData();
         return;
     }
-    const rapidjson::Document reply = GameServer::readReply(response);
+    const rapidjson::Document reply = ServerRequests::readReply(response);
     CommanBridge* bridge = CommanBridge::getInstance();
-    const rapidjson::Value* user = GameServer::objectMember(reply, "user");
+    const rapidjson::Value* user = ServerRequests::objectMember(reply, "user");
     if (user)
-        adoptServerAccount(*user);
+        ServerRequests::adoptAccountRecord(*user);
     loadSavedCollections();
     if (user && !storedFlag("isUpdateFirstTimeData"))
         bridge->setDataToStore("isUpdateFirstTimeData", true);
@@ -361,14 +247,14 @@ void SplashScreen::onstartDataFetchCompleted(const engine::HttpResponse& respons
 
 void SplashScreen::startToGetGift()
 {
-    GameServer::postFor(this, "/users/getGift", FormBody().add("gift_to=%s", my_info.unique_id),
+    ServerRequests::postFor(this, "/users/getGift", FormBody().add("gift_to=%s", my_info.unique_id),
                         &SplashScreen::onStartToGetGiftFetchCompleted);
 }
 
 void SplashScreen::onStartToGetGiftFetchCompleted(const engine::HttpResponse& response)
 {
-    if (GameServer::counts(response)) {
-        const rapidjson::Document reply = GameServer::readReply(response);
+    if (ServerRequests::counts(response)) {
+        const rapidjson::Document reply = ServerRequests::readReply(response);
         for (Gift& gift : readGifts(reply))
             gift_values_var.push_back(std::move(gift));
     } else {
@@ -379,36 +265,25 @@ void SplashScreen::onStartToGetGiftFetchCompleted(const engine::HttpResponse& re
 
 std::vector<Gift> SplashScreen::readGifts(const rapidjson::Value& reply)
 {
-    std::vector<Gift> gifts;
-    const rapidjson::Value* list = GameServer::member(reply, "gift");
-    if (!list || !list->IsArray())
-        return gifts;
-    for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-        if (auto gift = readGift((*list)[i]))
-            gifts.push_back(std::move(*gift));
-        else
-            engine::log("Gift %u skipped: incomplete, or it names no spider or habitat item", i);
-    }
-    return gifts;
+    return ServerRequests::readGifts(reply);
 }
 
 void SplashScreen::gotoHome()
 {
-    GameServer::postFor(this, "/users/getLeaderboardRank", FormBody().add("unique_id=%s", my_info.unique_id),
+    ServerRequests::postFor(this, "/users/getLeaderboardRank", FormBody().add("unique_id=%s", my_info.unique_id),
                         &SplashScreen::onLeaderboardRankFetched);
     audio::AudioEngine::get().playBackgroundMusic(kForestMusic, true);
 }
 
 std::optional<int32_t> SplashScreen::readRank(const rapidjson::Value& reply)
 {
-    const rapidjson::Value* leaderboard = GameServer::objectMember(reply, "leaderboard");
-    return leaderboard ? GameServer::numberMember(*leaderboard, "rank") : std::nullopt;
+    return ServerRequests::readRank(reply);
 }
 
 void SplashScreen::onLeaderboardRankFetched(const engine::HttpResponse& response)
 {
-    if (GameServer::counts(response)) {
-        if (auto rank = readRank(GameServer::readReply(response)))
+    if (ServerRequests::counts(response)) {
+        if (auto rank = readRank(ServerRequests::readReply(response)))
             my_info.rank = *rank;
     }
     engine::log("Start-up done: opening the home screen");

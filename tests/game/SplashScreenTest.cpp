@@ -10,7 +10,7 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
-#include "GameServer.h"
+#include "ServerRequests.h"
 #include "SavedCollections.h"
 #include "SplashScreen.h"
 #include "platform/audio/Audio.h"
@@ -82,7 +82,7 @@ protected:
     static std::map<std::string, std::string> storedCollections()
     {
         std::map<std::string, std::string> texts;
-        for (const char* key : GameServer::kAccountCollections)
+        for (const char* key : ServerRequests::kAccountCollections)
             texts[key] = engine::KeyValueStore::get().getString(key);
         return texts;
     }
@@ -285,8 +285,8 @@ TEST_F(SplashScreenTest, DeviceIdentityIsLoggedMasked)
     engine::test::advance(0.25);
     EXPECT_TRUE(engine::Log::contains("Device Id : **************7f3a"));
     EXPECT_FALSE(engine::Log::contains("secret-device"));
-    EXPECT_EQ(GameServer::maskedIdentity("abcd"), "****");
-    EXPECT_EQ(GameServer::maskedIdentity(""), "");
+    EXPECT_EQ(ServerRequests::maskedIdentity("abcd"), "****");
+    EXPECT_EQ(ServerRequests::maskedIdentity(""), "");
 }
 
 TEST_F(SplashScreenTest, GiftRepliesKeepGoodGiftsInOrderAndSkipTheRest)
@@ -603,7 +603,7 @@ TEST_F(SplashScreenTest, RankFailureKeepsTheRankAndStillGoesHome)
     }
 }
 
-TEST(GameServerLogTest, PersonalValuesAreMaskedAndLongTextsCut)
+TEST(ServerRequestsLogTest, PersonalValuesAreMaskedAndLongTextsCut)
 {
     struct Case {
         std::string text, logged;
@@ -617,7 +617,7 @@ TEST(GameServerLogTest, PersonalValuesAreMaskedAndLongTextsCut)
         {std::string(1500, 'b'), std::string(1024, 'b') + "... (1500 bytes)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameServer::loggable(c.text), c.logged) << c.text;
+        EXPECT_EQ(ServerRequests::loggable(c.text), c.logged) << c.text;
 }
 
 TEST(FormBodyTest, TextValuesAreFormEncodedNumbersAreDecimal)
@@ -630,7 +630,7 @@ TEST(FormBodyTest, TextValuesAreFormEncodedNumbersAreDecimal)
     EXPECT_EQ(fields.at("points"), "-12");
 }
 
-TEST(GameServerReplyTest, OnlyAnExistingSuccessfulStatus200Counts)
+TEST(ServerRequestsReplyTest, OnlyAnExistingSuccessfulStatus200Counts)
 {
     struct Case {
         bool exists, succeeded;
@@ -643,14 +643,14 @@ TEST(GameServerReplyTest, OnlyAnExistingSuccessfulStatus200Counts)
         response.exists = c.exists;
         response.succeeded = c.succeeded;
         response.status = c.status;
-        EXPECT_EQ(GameServer::counts(response), c.counts) << c.exists << c.succeeded << c.status;
+        EXPECT_EQ(ServerRequests::counts(response), c.counts) << c.exists << c.succeeded << c.status;
     }
     engine::HttpResponse deep;
     deep.body = R"({"user":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
-    EXPECT_EQ(GameServer::objectMember(GameServer::readReply(deep), "user"), nullptr);
-    EXPECT_EQ(GameServer::photoFromReply("ab c d"), "ab+c+d");
-    EXPECT_EQ(GameServer::decimal(" -17x"), -17);
-    EXPECT_EQ(GameServer::decimal("99999999999"), INT32_MAX);
+    EXPECT_EQ(ServerRequests::objectMember(ServerRequests::readReply(deep), "user"), nullptr);
+    EXPECT_EQ(ServerRequests::photoFromReply("ab c d"), "ab+c+d");
+    EXPECT_EQ(ServerRequests::decimal(" -17x"), -17);
+    EXPECT_EQ(ServerRequests::decimal("99999999999"), INT32_MAX);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "GameServer.h"
+#include "ServerRequests.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,7 +30,7 @@ FormBody& FormBody::add(const char* pattern, int32_t number)
     return *this;
 }
 
-void GameServer::post(const std::string& path, const FormBody& body, Handler handler)
+void ServerRequests::post(const std::string& path, const FormBody& body, Handler handler)
 {
     engine::HttpRequest request;
     request.url = engine::Settings::get().gameServerUrl + path;
@@ -40,12 +40,12 @@ void GameServer::post(const std::string& path, const FormBody& body, Handler han
     engine::HttpClient::get().send(std::move(request));
 }
 
-bool GameServer::counts(const engine::HttpResponse& response)
+bool ServerRequests::counts(const engine::HttpResponse& response)
 {
     return response.exists && response.succeeded && response.status == kStatusOk;
 }
 
-rapidjson::Document GameServer::readReply(const engine::HttpResponse& response)
+rapidjson::Document ServerRequests::readReply(const engine::HttpResponse& response)
 {
     engine::log("Server Response : %s", loggable(response.body).c_str());
     rapidjson::Document document;
@@ -54,7 +54,7 @@ rapidjson::Document GameServer::readReply(const engine::HttpResponse& response)
     return document;
 }
 
-const rapidjson::Value* GameServer::member(const rapidjson::Value& object, const char* name)
+const rapidjson::Value* ServerRequests::member(const rapidjson::Value& object, const char* name)
 {
     if (!object.IsObject())
         return nullptr;
@@ -62,13 +62,13 @@ const rapidjson::Value* GameServer::member(const rapidjson::Value& object, const
     return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-const rapidjson::Value* GameServer::objectMember(const rapidjson::Value& object, const char* name)
+const rapidjson::Value* ServerRequests::objectMember(const rapidjson::Value& object, const char* name)
 {
     const rapidjson::Value* value = member(object, name);
     return value && value->IsObject() ? value : nullptr;
 }
 
-std::optional<std::string> GameServer::textMember(const rapidjson::Value& object, const char* name)
+std::optional<std::string> ServerRequests::textMember(const rapidjson::Value& object, const char* name)
 {
     const rapidjson::Value* value = member(object, name);
     if (!value || !value->IsString())
@@ -76,7 +76,7 @@ std::optional<std::string> GameServer::textMember(const rapidjson::Value& object
     return std::string(value->GetString(), value->GetStringLength());
 }
 
-std::optional<int32_t> GameServer::numberMember(const rapidjson::Value& object, const char* name)
+std::optional<int32_t> ServerRequests::numberMember(const rapidjson::Value& object, const char* name)
 {
     const rapidjson::Value* value = member(object, name);
     if (!value)
@@ -88,18 +88,18 @@ std::optional<int32_t> GameServer::numberMember(const rapidjson::Value& object, 
     return std::nullopt;
 }
 
-int32_t GameServer::decimal(const std::string& text)
+int32_t ServerRequests::decimal(const std::string& text)
 {
     return SavedCollections::toInt(text);
 }
 
-std::string GameServer::photoFromReply(std::string text)
+std::string ServerRequests::photoFromReply(std::string text)
 {
     std::replace(text.begin(), text.end(), ' ', '+');
     return text;
 }
 
-void GameServer::addAccountRecord(FormBody& body)
+void ServerRequests::addAccountRecord(FormBody& body)
 {
     body.add("&unique_id=%s", my_info.unique_id)
         .add("&online_id=%s", my_info.online_id)
@@ -152,7 +152,7 @@ void maskMember(std::string& text, const std::string& name)
 
 }  // namespace
 
-std::string GameServer::loggable(std::string text)
+std::string ServerRequests::loggable(std::string text)
 {
     for (const char* name : kPersonalMembers)
         maskMember(text, name);
@@ -161,7 +161,7 @@ std::string GameServer::loggable(std::string text)
     return text.substr(0, kLoggedBytes) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-std::string GameServer::maskedIdentity(const std::string& identity)
+std::string ServerRequests::maskedIdentity(const std::string& identity)
 {
     const size_t shown = identity.size() > kIdentityShownChars ? kIdentityShownChars : 0;
     return std::string(identity.size() - shown, '*') + identity.substr(identity.size() - shown);

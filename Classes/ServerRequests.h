@@ -1,5 +1,6 @@
 #pragma once
-// How every screen talks to the game server: form bodies, the POST itself, and reading replies.
+// How every screen talks to the game server: form bodies, the POST itself, reading replies, and
+// the account record out and in.
 #include <rapidjson/document.h>
 
 #include <array>
@@ -7,7 +8,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "GameData.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Ref.h"
 
@@ -23,7 +26,7 @@ private:
     std::string text_;
 };
 
-class GameServer {
+class ServerRequests {
 public:
     // The saved collections the account record carries, in record order, by key and field name.
     static constexpr std::array<const char*, 6> kAccountCollections = {
@@ -59,6 +62,15 @@ public:
     static const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* name);
     static std::optional<std::string> textMember(const rapidjson::Value& object, const char* name);
     static std::optional<int32_t> numberMember(const rapidjson::Value& object, const char* name);
+
+    // The server's copy of the account (a reply's "user") replaces the profile fields it holds and
+    // the stored collections that read as such.
+    static void adoptAccountRecord(const rapidjson::Value& user);
+    // The gifts of a "/users/getGift" reply in array order; elements that are incomplete or
+    // name nothing in the catalogues are left out with a log line.
+    static std::vector<Gift> readGifts(const rapidjson::Value& reply);
+    // "leaderboard"."rank" of a "/users/getLeaderboardRank" reply.
+    static std::optional<int32_t> readRank(const rapidjson::Value& reply);
 
     // Fields 3 to 22 of the account record, after "device_id": the profile of my_info, then the six
     // saved collection texts as stored (empty when never written).
