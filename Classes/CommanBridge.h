@@ -39,21 +39,23 @@ public:
     std::string getStringForKey(const char* key, const std::string& defaultValue);
     void setStringForKey(const char* key, const std::string& value);
 
-    // Saved collections: a writer stores its collection as one JSON text (flushed); a reader
-    // replaces its collection when the stored text is a JSON object.
-    void updateSpiderData();
-    void updateMailboxData();
-    void updateMatchesboxData();
-    void updateSpiderDexData();
-    void updateFriendListData();
-    void updateAchievementsData();
+    // Saved collections: a writer stores its collection as one JSON text, flushed unless the
+    // caller flushes it later together with other writes; a reader replaces its collection when
+    // the stored text is a JSON object.
+    void updateSpiderData(bool flush = true);
+    void updateMailboxData(bool flush = true);
+    void updateMatchesboxData(bool flush = true);
+    void updateSpiderDexData(bool flush = true);
+    void updateFriendListData(bool flush = true);
+    void updateAchievementsData(bool flush = true);
     void getSpiderData();
     void getMailboxData();
     void getMatchesboxData();
     void getSpiderDexData();
     void getFriendListData();
     void getAchievementsData();
-    void updatePlistData();  // all six writers
+    void writePlistData();   // all six writers, not flushed: the caller's flush makes them durable
+    void updatePlistData();  // all six writers, one flush
     void getPlistData();     // all six readers
 
     // First-run seeding, and opening the spiderdex entries of owned common spiders.

@@ -7,6 +7,7 @@
 #include "GameData.h"
 #include "ServerRequests.h"
 #include "SavedCollections.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -18,17 +19,19 @@ constexpr const char* kSpiderdexKey = "SpiderDexData";
 constexpr const char* kFriendListKey = "FriendListData";
 constexpr const char* kAchievementsKey = "AchievementsData";
 
-// Stores the text (the store flushes) and logs what the store now holds.
-void storeCollection(const char* key, const std::string& text, const char* logFormat)
+// Stores the text, flushed at once or left for the caller's flush, and logs what the store now holds.
+void storeCollection(const char* key, const std::string& text, const char* logFormat, bool flush)
 {
     if (!collectionsInMemory.count(key)) {
         engine::log("Saved data: %s not loaded yet, not written", key);
         return;
     }
-    CommanBridge* bridge = CommanBridge::getInstance();
-    bridge->setStringForKey(key, text);
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    store.setString(key, text);
+    if (flush)
+        store.flush();
     if (logFormat)
-        engine::log(logFormat, ServerRequests::loggable(bridge->getStringForKey(key, "")).c_str());
+        engine::log(logFormat, ServerRequests::loggable(store.getString(key)).c_str());
 }
 
 // The stored text's content, or nullopt (collection left as it is) when it is no JSON object.
@@ -56,38 +59,38 @@ void replaceFrom(std::optional<Collection>&& content, Collection& collection)
 
 }  // namespace
 
-void CommanBridge::updateSpiderData()
+void CommanBridge::updateSpiderData(bool flush)
 {
-    storeCollection(kSpiderKey, SavedCollections::writeSpiders(spiderData_var), "Print Save User Data : %s");
+    storeCollection(kSpiderKey, SavedCollections::writeSpiders(spiderData_var), "Print Save User Data : %s", flush);
 }
 
-void CommanBridge::updateMailboxData()
+void CommanBridge::updateMailboxData(bool flush)
 {
-    storeCollection(kMailboxKey, SavedCollections::writeMailbox(mailBoxData_var), "Print Save Mail Data : %s");
+    storeCollection(kMailboxKey, SavedCollections::writeMailbox(mailBoxData_var), "Print Save Mail Data : %s", flush);
 }
 
-void CommanBridge::updateMatchesboxData()
+void CommanBridge::updateMatchesboxData(bool flush)
 {
     storeCollection(kMatchboxKey, SavedCollections::writeMatchboxes(matchesBoxData_var),
-                    "Print Save matchesboxData : %s");
+                    "Print Save matchesboxData : %s", flush);
 }
 
-void CommanBridge::updateSpiderDexData()
+void CommanBridge::updateSpiderDexData(bool flush)
 {
     storeCollection(kSpiderdexKey, SavedCollections::writeSpiderdex(spiderdexData_var),
-                    "Print Save SpiderDexData : %s");
+                    "Print Save SpiderDexData : %s", flush);
 }
 
-void CommanBridge::updateFriendListData()
+void CommanBridge::updateFriendListData(bool flush)
 {
     storeCollection(kFriendListKey, SavedCollections::writeFriends(friendsData_var),
-                    "Print Save FriendListData : %s");
+                    "Print Save FriendListData : %s", flush);
 }
 
-void CommanBridge::updateAchievementsData()
+void CommanBridge::updateAchievementsData(bool flush)
 {
     storeCollection(kAchievementsKey, SavedCollections::writeAchievements(achievementsData_var),
-                    "Print Save AchievementsData : %s");
+                    "Print Save AchievementsData : %s", flush);
 }
 
 void CommanBridge::getSpiderData()
@@ -131,14 +134,22 @@ void CommanBridge::getAchievementsData()
                 achievementsData_var);
 }
 
+void CommanBridge::writePlistData()
+{
+    updateSpiderData(false);
+    updateMailboxData(false);
+    updateMatchesboxData(false);
+    updateSpiderDexData(false);
+    updateFriendListData(false);
+    updateAchievementsData(false);
+}
+
 void CommanBridge::updatePlistData()
 {
-    updateSpiderData();
-    updateMailboxData();
-    updateMatchesboxData();
-    updateSpiderDexData();
-    updateFriendListData();
-    updateAchievementsData();
+    // One flush: the six texts are durable together, so a spider placed from the mailbox is
+    // never saved twice or not at all.
+    writePlistData();
+    engine::KeyValueStore::get().flush();
 }
 
 void CommanBridge::getPlistData()

@@ -29,6 +29,9 @@ public:
     static void getUserData();
     // Writes the profile with one flush, then raises the level while points pass its target.
     static void updateUserData();
+    // A purchase: the six collections and the profile in that one flush, so what was paid and
+    // what was bought are durable together or not at all.
+    static void updateUserDataWithCollections();
     static void setFirstTimeData();  // the first-run profile, flushed
     static void register_all_packages_call();
 

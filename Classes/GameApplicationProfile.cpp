@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
 #include "platform/engine/Files.h"
@@ -130,6 +131,12 @@ void GameApplication::updateUserData()
     engine::KeyValueStore::get().flush();
     // The raised level reaches the store with the next save.
     applyLevelRule();
+}
+
+void GameApplication::updateUserDataWithCollections()
+{
+    CommanBridge::getInstance()->writePlistData();
+    updateUserData();
 }
 
 void GameApplication::setFirstTimeData()

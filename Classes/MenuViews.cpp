@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "MailBoxScene.h"
 #include "PlaceholderView.h"
 #include "ScreenRoutes.h"
 #include "SpiderdexScene.h"
@@ -17,6 +18,12 @@ std::function<engine::Node*()> placeholder(const char* className, bool releasesP
     return [className, releasesPanel]() -> engine::Node* { return PlaceholderView::create(className, releasesPanel); };
 }
 
+template <class View>
+std::function<engine::Node*()> view()
+{
+    return []() -> engine::Node* { return SceneFrame::createLayer<View>(); };
+}
+
 const std::array<MenuViews::Entry, 11>& table()
 {
     static const std::array<MenuViews::Entry, 11> views{{
@@ -26,7 +33,7 @@ const std::array<MenuViews::Entry, 11>& table()
         {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, placeholder("HabitatShopScene")},
         {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
         {MenuView::kDailyGift, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},
-        {MenuView::kMailbox, "Mail Box", kBelowPanel, false, placeholder("MailBoxScene")},
+        {MenuView::kMailbox, "Mail Box", kBelowPanel, false, view<MailBoxScene>()},
         {MenuView::kFriends, "Friends", kBelowPanel, false, placeholder("AddFriendScene")},
         {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, [] { return SpiderdexScene::create(); }},
         {MenuView::kSettings, "Setting", kBelowPanel, false, placeholder("SettingScene")},

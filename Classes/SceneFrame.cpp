@@ -110,6 +110,17 @@ void SceneFrame::fitLabelWidth(engine::Label* label, float limit)
     label->setScale(width > limit ? limit / width : 1.0f);
 }
 
+void SceneFrame::fitLabelWidthOrHeight(engine::Label* label, float widthLimit, float heightLimit)
+{
+    const engine::Size& size = label->getContentSize();
+    if (size.width > widthLimit)
+        label->setScale(widthLimit / size.width);
+    else if (size.height > heightLimit)
+        label->setScale(heightLimit / size.height);
+    else
+        label->setScale(1.0f);
+}
+
 engine::Label* SceneFrame::createLabel(const std::string& text, float fontSize)
 {
     return engine::Label::createWithTTF(text, "ARLRDBD.TTF", fontSize);

@@ -54,6 +54,9 @@ public:
     static void applyScreenScale(engine::Node* node);
     // A label wider than `limit` is scaled uniformly to fit it; one that fits keeps scale 1.
     static void fitLabelWidth(engine::Label* label, float limit);
+    // A name over a cell: wider than `widthLimit` it is scaled to that width; otherwise, taller
+    // than `heightLimit`, to that height; else scale 1.
+    static void fitLabelWidthOrHeight(engine::Label* label, float widthLimit, float heightLimit);
     // The game's text font, "ARLRDBD.TTF".
     static engine::Label* createLabel(const std::string& text, float fontSize);
     // Popup and panel text colour where a screen gives no other.

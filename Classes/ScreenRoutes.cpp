@@ -3,8 +3,10 @@
 #include "EatingScene.h"
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
+#include "GameData.h"
 #include "MenuScene.h"
 #include "PlaceholderScreen.h"
+#include "TopBottomPanel.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
 
@@ -52,6 +54,29 @@ void goToBreeding()
 void goToForest()
 {
     goTo(PlaceholderScreen::createScene("Forest"));
+}
+
+void switchMenuView(engine::Node* openView, int view)
+{
+    auto* hub = dynamic_cast<MenuScene*>(openView->getParent());
+    if (!hub) {
+        engine::log("Menu view %d asked for outside the menu hub: nothing opened", view);
+        return;
+    }
+    TopBottomPanel::lockPanelOf(openView, false);
+    node_menu = nullptr;
+    hub->openSpecificView(view);
+    openView->removeFromParent();
+}
+
+void closeMenuView(engine::Node* openView)
+{
+    if (TopBottomPanel* panel = TopBottomPanel::nearest(openView)) {
+        panel->enableDisableCloseMenu(true);
+        panel->changeTitle("Menu");
+    }
+    node_menu = nullptr;
+    openView->removeFromParent();
 }
 
 }  // namespace ScreenRoutes

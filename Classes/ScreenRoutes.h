@@ -48,4 +48,12 @@ void goToFight();
 void goToBreeding();
 void goToForest();
 
+// A menu view leaving for another view of its hub (its parent): the panel's buttons enabled,
+// `node_menu` cleared, the hub opens `view` (a fresh one when it is the same number), and
+// `openView` removes itself.
+void switchMenuView(engine::Node* openView, int view);
+// A menu view closing itself: the panel's buttons enabled and its title "Menu" again,
+// `node_menu` cleared, `openView` removed; the hub's grid answers again.
+void closeMenuView(engine::Node* openView);
+
 }  // namespace ScreenRoutes

@@ -1,4 +1,5 @@
 #include "GameData.h"
+#include "ScreenRoutes.h"
 #include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
 #include "support/ScreenTest.h"
@@ -33,16 +34,14 @@ TEST_F(MenuSceneTest, ViewZeroShowsTheGridWithoutAView)
     EXPECT_EQ(button->getNormalImage(), "Menu_Button_7.png");
 }
 
-TEST_F(MenuSceneTest, ViewEightOpensWithTheMailboxPlaceholder)
+TEST_F(MenuSceneTest, ViewEightOpensWithTheMailbox)
 {
     runHub(8);
-    PlaceholderView* view = screens::openPlaceholder();
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->getViewClass(), "MailBoxScene");
-    EXPECT_EQ(view->getLocalZOrder(), 0);
+    ASSERT_TRUE(node_menu);
+    EXPECT_EQ(screens::openViewClass(), "MailBoxScene");
+    EXPECT_EQ(node_menu->getLocalZOrder(), 0);
     EXPECT_EQ(title(), "Mail Box");
     EXPECT_EQ(specificPopupNo, 8);
-    EXPECT_TRUE(engine::Log::contains("Placeholder view: MailBoxScene"));
 }
 
 struct ViewCase {
@@ -69,8 +68,7 @@ TEST_F(MenuSceneTest, EveryGridButtonOpensItsView)
         engine::Node* view = node_menu.get();
         ASSERT_NE(view, nullptr);
         // A view not built yet stands there as a placeholder naming its class.
-        const PlaceholderView* placeholder = screens::openPlaceholder();
-        EXPECT_EQ(placeholder ? placeholder->getViewClass() : std::string(view->className()), c.viewClass);
+        EXPECT_EQ(screens::openViewClass(), c.viewClass);
         EXPECT_EQ(view->getParent(), hub);
         EXPECT_EQ(view->getLocalZOrder(), c.zOrder);
         EXPECT_EQ(title(), c.title);
@@ -111,18 +109,17 @@ TEST_F(MenuSceneTest, LeaderboardAndDailyGiftKeepCloseDisabledUntilTheyEnableIt)
 
 TEST_F(MenuSceneTest, ViewSwitchingThroughTheHubReplacesTheOpenView)
 {
-    MenuScene* hub = runHub(8);
+    runHub(9);
     engine::Node* first = node_menu.get();
-    // What a view does to switch: buttons enabled, slot cleared, hub asked, itself removed.
-    screens::panelIn()->enableDisableCloseMenu(true);
-    node_menu = nullptr;
-    hub->openSpecificView(8);
-    first->removeFromParent();
+    screens::panelIn()->enableDisableCloseMenu(false);
+    ScreenRoutes::switchMenuView(first, 9);
     step();
 
     ASSERT_NE(screens::openPlaceholder(), nullptr);
+    EXPECT_NE(node_menu.get(), first);
     EXPECT_EQ(findAllOf<PlaceholderView>().size(), 1u);
-    EXPECT_EQ(title(), "Mail Box");
+    EXPECT_EQ(title(), "Friends");
+    EXPECT_TRUE(screens::panelIn()->getCloseItem()->isEnabled());
 }
 
 TEST_F(MenuSceneTest, SlotReadsNullOnceItsViewIsFreedAndTheGridWorksAgain)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommanBridge.h"
 #include "GameData.h"
 #include "ScreenRoutes.h"
 #include "SpiderdexScene.h"
@@ -79,6 +80,19 @@ const std::vector<ScreenRow>& screens()
         };
         for (int view = MenuView::kPotions; view <= MenuView::kHowToPlay; ++view)
             list.push_back({"menu view", [view] { ScreenRoutes::goToMenu(view); }});
+        list.push_back({"mailbox, a delivered spider and a habitat item on its way", [] {
+                            MailBoxData spider;
+                            spider.itemType = kSpiderItemType;
+                            spider.spiderData = {5, 2, kCommonSpiderType, "Spider", 1, 1, 1};
+                            MailBoxData item;
+                            item.itemType = 3;
+                            item.habitatData = {4, 2, 3, "Plant"};
+                            item.deliverytime = CommanBridge::getCurrentTime() + 600000;
+                            item.deliverytime_init = 20;
+                            item.instantDeliveryPotion = 1;
+                            mailBoxData_var = {spider, item};
+                            ScreenRoutes::goToMenu(MenuView::kMailbox);
+                        }});
         list.push_back({"spiderdex, the colours of a species", [] {
                             ScreenRoutes::goToMenu(MenuView::kSpiderdex);
                             engine::test::step();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "MenuScene.h"
 #include "PlaceholderView.h"
 #include "TopBottomPanel.h"
@@ -20,6 +22,13 @@ inline engine::Node* gridButton(MenuScene* hub, int view)
 inline PlaceholderView* openPlaceholder()
 {
     return dynamic_cast<PlaceholderView*>(node_menu.get());
+}
+
+// The class of the open view, the one a placeholder stands for included; "" when none is open.
+inline std::string openViewClass()
+{
+    if (PlaceholderView* placeholder = openPlaceholder()) return placeholder->getViewClass();
+    return node_menu ? node_menu->className() : "";
 }
 
 }  // namespace screens

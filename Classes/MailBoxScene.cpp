@@ -1,0 +1,311 @@
+#include "MailBoxScene.h"
+
+#include <algorithm>
+
+#include "CommanBridge.h"
+#include "GameData.h"
+#include "DeliveryCountdown.h"
+#include "ScreenRoutes.h"
+#include "SpiderLooks.h"
+#include "TextFormat.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Widget.h"
+
+namespace {
+
+constexpr uint8_t kBackgroundOpacity = 200;
+constexpr int kColumns = 3;
+constexpr float kListWidth = 1080;
+constexpr float kListHeight = 1800;
+constexpr float kLineHeight = 600;
+constexpr float kContentMargin = 150;
+constexpr float kFirstLineDrop = 150;
+constexpr float kFirstCellX = 190;
+constexpr float kCellSpacing = 350;
+constexpr float kButtonDrop = 220;
+constexpr float kPlaceShift = -50;
+constexpr float kRemoveShift = 90;
+
+// In the cell panel.
+const engine::Vec2 kPicturePlace{165, 380};
+constexpr int kPictureZOrder = 4;
+constexpr float kSpiderScale = 0.4f;
+const engine::Vec2 kTitlePlace{165, 530};
+constexpr float kTitleFontSize = 42;
+constexpr float kTitleWidthLimit = 300;
+constexpr float kTitleHeightLimit = 62;
+constexpr float kInfoFontSize = 32;
+constexpr float kInfoLimit = 307;
+const engine::Vec2 kInfoPlace{13, 245};
+const engine::Vec2 kBarPlace{13, 210};
+const engine::Vec2 kDeliveryPlace{13, 180};
+const engine::Vec2 kLeftMiddle{0, 0.5f};
+
+// On the instant-delivery button.
+constexpr float kInstantFontSize = 26;
+const engine::Vec2 kInstantTextPlace{88, 42};
+constexpr float kInstantTextLimit = 230;
+constexpr engine::Color4B kInstantTextColour{154, 71, 240, 255};
+
+engine::MenuItemImage* makeButton(const std::string& picture, int tag, const engine::Vec2& place,
+                                  const engine::MenuCallback& onTap)
+{
+    engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, onTap);
+    // Without its picture the button still exists, so every row and popup finds its buttons.
+    if (!button) button = engine::MenuItemImage::create("", "", onTap);
+    button->setTag(tag);
+    button->setPosition(place);
+    return button;
+}
+
+engine::Label* addTextLabel(engine::Node* parent, const std::string& text, float fontSize, const engine::Vec2& place)
+{
+    engine::Label* label = SceneFrame::createLabel(text, fontSize);
+    label->setTextColor(SceneFrame::kPopupTextColour);
+    label->setPosition(place);
+    parent->addChild(label);
+    return label;
+}
+
+void setShown(engine::MenuItemImage* button, bool shown)
+{
+    button->setScale(shown ? 1.0f : 0.0f);
+    button->setEnabled(shown);
+}
+
+std::string spiderTypeName(int32_t spiderType)
+{
+    if (spiderType >= 0 && static_cast<size_t>(spiderType) < spider_type_names.size())
+        return spider_type_names[static_cast<size_t>(spiderType)];
+    engine::log("Mailbox spider of type %d: no type name", spiderType);
+    return "";
+}
+
+}  // namespace
+
+bool MailBoxScene::init()
+{
+    if (!SceneFrame::init()) return false;
+    // The mailbox rows the home screen was told to place may move once the mailbox is open.
+    isAddSpider = false;
+    currentAddSpider = -1;
+    isAddHabitatItem = false;
+    currentAddHabitatItem = -1;
+    addViewBackground(kBackgroundOpacity);
+    createMainMenu();
+    if (!createRemoveItemPopup() || !createInstantDeliveryPopup() || !createAlertPopup()) return false;
+    addScreenParticles();
+    return true;
+}
+
+// --- the list and its cells ------------------------------------------------------------------
+
+void MailBoxScene::createMainMenu()
+{
+    rowCount = static_cast<int>(mailBoxData_var.size());
+    const int lines = (rowCount + kColumns - 1) / kColumns;
+    const float contentHeight = static_cast<float>(lines) * kLineHeight + kContentMargin;
+
+    mailListView = engine::ListView::create();
+    mailListView->setDirection(engine::ListView::Direction::Vertical);
+    mailListView->setContentSize({kListWidth, kListHeight});
+    mailListView->setAnchorPoint({0, 0});
+    mailListView->setPosition(0, 0);
+    mailListView->setClippingEnabled(true);
+    mailListView->setBounceEnabled(false);
+    mailListView->setTouchEnabled(true);
+    mailListView->setSwallowTouches(true);
+    mailListView->setScrollBarAutoHideTime(-1);
+    mailListView->setScrollBarWidth(0);
+    mailListView->setScrollBarOpacity(0);
+    addChild(mailListView);
+
+    engine::Widget* content = engine::Widget::create();
+    content->setContentSize({kListWidth, contentHeight});
+    mailListView->pushBackCustomItem(content);
+
+    placeMenu = engine::Menu::create();
+    instantMenu = engine::Menu::create();
+    removeMenu = engine::Menu::create();
+    rows.resize(static_cast<size_t>(rowCount));
+    for (int row = 0; row < rowCount; ++row) {
+        const engine::Vec2 centre{kFirstCellX + kCellSpacing * static_cast<float>(row % kColumns),
+                                  static_cast<float>(lines) * kLineHeight - kFirstLineDrop -
+                                      kLineHeight * static_cast<float>(row / kColumns)};
+        createCell(row, content, centre);
+        addCellButtons(row, centre);
+    }
+    for (engine::Menu* menu : {instantMenu, placeMenu, removeMenu}) {
+        menu->setPosition(0, 0);
+        content->addChild(menu);
+    }
+    for (int row = 0; row < rowCount; ++row) {
+        refreshRow(row);
+        showRowState(row, DeliveryCountdown::isDelivered(mailBoxData_var[static_cast<size_t>(row)]));
+    }
+    scheduleUpdate();
+}
+
+void MailBoxScene::createCell(int row, engine::Node* content, const engine::Vec2& centre)
+{
+    const MailBoxData& delivery = mailBoxData_var[static_cast<size_t>(row)];
+    engine::Sprite* panel = engine::Sprite::create("MailBox_Panel.png");
+    if (!panel) panel = engine::Sprite::create();
+    panel->setPosition(centre);
+    content->addChild(panel);
+    addCellPicture(delivery, panel);
+
+    const bool spider = delivery.itemType == kSpiderItemType;
+    engine::Label* title =
+        addTextLabel(panel, spider ? delivery.spiderData.name : delivery.habitatData.name, kTitleFontSize, kTitlePlace);
+    title->setName("title");
+    fitLabelWidthOrHeight(title, kTitleWidthLimit, kTitleHeightLimit);
+
+    const std::string info =
+        spider ? format("Rarity: %d (%s)", delivery.spiderData.rarity, spiderTypeName(delivery.spiderData.spiderType).c_str())
+               : format("Strength: %d", delivery.habitatData.strength);
+    engine::Label* infoLabel = addTextLabel(panel, info, kInfoFontSize, kInfoPlace);
+    infoLabel->setAnchorPoint(kLeftMiddle);
+    infoLabel->setName("rarity");
+    fitLabelWidth(infoLabel, kInfoLimit);
+
+    Row& cell = rows[static_cast<size_t>(row)];
+    cell.panel = panel;
+    engine::Sprite* barBack = engine::Sprite::create("MailBox_Progressbar_Back.png");
+    if (!barBack) barBack = engine::Sprite::create();
+    barBack->setAnchorPoint(kLeftMiddle);
+    barBack->setPosition(kBarPlace);
+    barBack->setName("progress");
+    panel->addChild(barBack);
+    engine::Sprite* barFront = engine::Sprite::create("MailBox_Progressbar_Front.png");
+    cell.bar = engine::ProgressTimer::create(barFront ? barFront : engine::Sprite::create());
+    cell.bar->setType(engine::ProgressTimer::Type::Bar);
+    cell.bar->setMidpoint(kLeftMiddle);
+    cell.bar->setBarChangeRate({1, 0});
+    cell.bar->setPosition(barBack->getContentSize().width / 2, barBack->getContentSize().height / 2);
+    cell.bar->setName("progress");
+    barBack->addChild(cell.bar);
+
+    cell.deliveryLabel = addTextLabel(panel, "", kInfoFontSize, kDeliveryPlace);
+    cell.deliveryLabel->setAnchorPoint(kLeftMiddle);
+    cell.deliveryLabel->setName("delivery");
+}
+
+void MailBoxScene::addCellPicture(const MailBoxData& delivery, engine::Sprite* panel)
+{
+    engine::Node* picture = nullptr;
+    if (delivery.itemType == kSpiderItemType) {
+        if (skeleton::SkeletonAnimation* spider = SpiderLooks::createAnimation(delivery.spiderData)) {
+            spider->setScale(kSpiderScale);
+            spider->setName("spider");
+            picture = spider;
+        }
+    } else if (engine::Sprite* icon = engine::Sprite::create(format("habitat_%d.png", delivery.habitatData.No))) {
+        icon->setName("icon");
+        picture = icon;
+    }
+    if (!picture) return;
+    picture->setPosition(kPicturePlace);
+    panel->addChild(picture, kPictureZOrder);
+}
+
+void MailBoxScene::addCellButtons(int row, const engine::Vec2& centre)
+{
+    const MailBoxData& delivery = mailBoxData_var[static_cast<size_t>(row)];
+    const int tag = row + 1;
+    const float y = centre.y - kButtonDrop;
+    Row& cell = rows[static_cast<size_t>(row)];
+    cell.instantItem = makeButton("MailBox_Potion_Button.png", tag, {centre.x, y},
+                                  [this](engine::Ref* sender) { instantMenuAction(sender); });
+    engine::Label* cost =
+        createLabel(format("Instant delivery\n%d Potion", DeliveryCountdown::instantDeliveryCost(delivery)), kInstantFontSize);
+    cost->setTextColor(kInstantTextColour);
+    cost->setAnchorPoint(kLeftMiddle);
+    cost->setPosition(kInstantTextPlace);
+    cost->setName("instant");
+    fitLabelWidth(cost, kInstantTextLimit);
+    cell.instantItem->addChild(cost);
+    cell.placeItem = makeButton("MailBox_Place.png", tag, {centre.x + kPlaceShift, y},
+                                [this](engine::Ref* sender) { placeMenuAction(sender); });
+    cell.removeItem = makeButton("MailBox_Remove.png", tag, {centre.x + kRemoveShift, y},
+                                 [this](engine::Ref* sender) { closeMenuAction(sender); });
+    for (engine::MenuItemImage* button : {cell.instantItem, cell.placeItem, cell.removeItem}) setShown(button, false);
+    instantMenu->addChild(cell.instantItem);
+    placeMenu->addChild(cell.placeItem);
+    removeMenu->addChild(cell.removeItem);
+}
+
+// --- the countdown ---------------------------------------------------------------------------
+
+void MailBoxScene::update(float /*dt*/)
+{
+    // The rows are those of the build; the mailbox never grows or shrinks under an open view,
+    // and a row that is gone is simply not touched.
+    const int shown = std::min(rowCount, static_cast<int>(mailBoxData_var.size()));
+    for (int row = 0; row < shown; ++row) {
+        refreshRow(row);
+        const bool delivered = DeliveryCountdown::isDelivered(mailBoxData_var[static_cast<size_t>(row)]);
+        if (delivered != rows[static_cast<size_t>(row)].removeItem->isEnabled()) showRowState(row, delivered);
+    }
+}
+
+void MailBoxScene::refreshRow(int row)
+{
+    MailBoxData& delivery = mailBoxData_var[static_cast<size_t>(row)];
+    const int64_t minutesLeft = DeliveryCountdown::countDown(delivery, CommanBridge::getCurrentTime());
+    Row& cell = rows[static_cast<size_t>(row)];
+    cell.bar->setPercentage(static_cast<float>(delivery.processPercentage));
+    cell.deliveryLabel->setString(DeliveryCountdown::countdownText(minutesLeft));
+    fitLabelWidth(cell.deliveryLabel, kInfoLimit);
+}
+
+void MailBoxScene::showRowState(int row, bool delivered)
+{
+    Row& cell = rows[static_cast<size_t>(row)];
+    setShown(cell.removeItem, delivered);
+    setShown(cell.placeItem, delivered);
+    setShown(cell.instantItem, !delivered);
+}
+
+// --- the cell buttons ------------------------------------------------------------------------
+
+int MailBoxScene::tappedRow(engine::Ref* sender) const
+{
+    engine::Node* button = tappedNode(sender);
+    if (!button || isPopupOpen()) return -1;
+    const int row = button->getTag() - 1;
+    if (row < 0 || row >= std::min(rowCount, static_cast<int>(mailBoxData_var.size()))) return -1;
+    return row;
+}
+
+void MailBoxScene::instantMenuAction(engine::Ref* sender)
+{
+    const int row = tappedRow(sender);
+    if (row < 0) return;
+    playTapSound();
+    displayInstantDeliveryPopup(row);
+}
+
+void MailBoxScene::closeMenuAction(engine::Ref* sender)
+{
+    const int row = tappedRow(sender);
+    if (row < 0) return;
+    buttonClickAction(static_cast<engine::Node*>(sender));
+    displayRemoveItemPopup(row);
+}
+
+void MailBoxScene::placeMenuAction(engine::Ref* sender)
+{
+    const int row = tappedRow(sender);
+    if (row < 0) return;
+    buttonClickAction(static_cast<engine::Node*>(sender));
+    if (mailBoxData_var[static_cast<size_t>(row)].itemType == kSpiderItemType) {
+        currentAddSpider = row;
+        isAddSpider = true;
+    } else {
+        currentAddHabitatItem = row;
+        isAddHabitatItem = true;
+    }
+    node_menu = nullptr;
+    ScreenRoutes::goHome();
+}
