@@ -4,6 +4,7 @@
 
 #include "MailBoxScene.h"
 #include "PlaceholderView.h"
+#include "PotionsScene.h"
 #include "ScreenRoutes.h"
 #include "SpiderdexScene.h"
 
@@ -27,7 +28,7 @@ std::function<engine::Node*()> view()
 const std::array<MenuViews::Entry, 11>& table()
 {
     static const std::array<MenuViews::Entry, 11> views{{
-        {MenuView::kPotions, "Potions", kBelowPanel, false, placeholder("PotionsScene")},
+        {MenuView::kPotions, "Potions", kBelowPanel, false, view<PotionsScene>()},
         {MenuView::kProfile, "My Profile", kBelowPanel, false, placeholder("ProfileScene")},
         {MenuView::kLeaderboard, "Leaderboard", kAbovePanel, true, placeholder("LeaderboardScene", true)},
         {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, placeholder("HabitatShopScene")},

@@ -7,6 +7,7 @@
 #include "GameApplication.h"
 #include "MailBoxScene.h"
 #include "MenuScene.h"
+#include "PotionsScene.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/TestDriver.h"
 #include "support/HomeFlowsFixture.h"
@@ -214,7 +215,7 @@ TEST_F(MailBoxSceneTest, PotionsButtonOpensThePotionShopInItsPlace)
     openMailbox();
     press(row(0).instantItem);
     press(mailbox()->getInstantDeliveryItem(MailBoxScene::kPotionsTag));
-    EXPECT_EQ(screens::openViewClass(), "PotionsScene");
+    EXPECT_NE(dynamic_cast<PotionsScene*>(node_menu.get()), nullptr);
     EXPECT_TRUE(findAllOf<MailBoxScene>().empty());
     EXPECT_EQ(title(), "Potions");
     EXPECT_TRUE(screens::panelIn()->getCloseItem()->isEnabled());

@@ -1,0 +1,73 @@
+#pragma once
+// The shops' purchase confirmation: one per shop view (a member), built hidden on the view.
+//
+//   buyPopup.createBuyPopup(this, BuyPopup::Buttons::WithMailbox, {[this] { buyItem(); }});
+//   buyPopup.displayBuyPopup("Buy a\nRose\n for 40 Coins?", BuyPopup::kQuestion);
+//   ... in buyItem(): a refusal is shown in place, on the open popup:
+//       buyPopup.displayBuyPopup("You do not have enough coins\nto buy this item.", BuyPopup::kMessage);
+//   ... or, once paid: buyPopup.closeBuyPopup();
+//
+// Continue and Cancel close it; Buy runs the owner's purchase and nothing else; Mailbox (shops
+// that ship into the mailbox) switches the hub to the mailbox view. While it shows, the bottom
+// buttons of the host's panel are disabled.
+#include <functional>
+#include <string>
+
+#include "PopupFrame.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Menu.h"
+
+class BuyPopup {
+public:
+    // Modes of displayBuyPopup.
+    static constexpr int kQuestion = 1;     // Cancel and Buy
+    static constexpr int kMessage = 2;      // Continue
+    static constexpr int kMailboxFull = 3;  // Mailbox and Continue
+    // Button tags.
+    static constexpr int kContinueTag = 1;
+    static constexpr int kCancelTag = 2;
+    static constexpr int kBuyTag = 3;
+    static constexpr int kMailboxTag = 4;
+
+    enum class Buttons { WithoutMailbox, WithMailbox };
+
+    struct Hooks {
+        std::function<void()> onBuy;              // the owner's purchase, behind Buy
+        std::function<void()> onClosed = nullptr; // after every close (a grid to enable again)
+    };
+
+    // Builds it hidden on `view` (z 5001); false when the panel picture is missing.
+    bool createBuyPopup(engine::Node* view, Buttons buttons, Hooks hooks);
+    // Shows `text` with the buttons of `mode`; on an open popup the text and buttons change in
+    // place. A mode the popup has no buttons for leaves the buttons as they are.
+    void displayBuyPopup(const std::string& text, int mode);
+    // Animated (0.2 s), or at once.
+    void closeBuyPopup(bool immediately = false);
+    void buyMenuAction(engine::Ref* sender);
+    // Also during its 0.2 s of closing.
+    bool isShowing() const { return popup.isShowing(); }
+
+    engine::LayerColor* getBuyLayer() const { return popup.layer(); }
+    engine::Sprite* getBuyPopup() const { return popup.panel(); }
+    engine::Label* getBuyLabel() const { return buyLabel; }
+    engine::MenuItemImage* getContinueItem() const { return buyContinueItem; }
+    engine::MenuItemImage* getCancelItem() const { return buyCancelItem; }
+    engine::MenuItemImage* getConfirmItem() const { return buyConfirmItem; }
+    // Null in a shop without the mailbox.
+    engine::MenuItemImage* getMailboxItem() const { return buyMailboxItem; }
+
+private:
+    engine::MenuItemImage* addItem(const std::string& picture, int tag, float xPart);
+    void placeItem(engine::MenuItemImage* item, bool shown, float xPart);
+    void applyMode(int mode);
+
+    engine::Node* owner = nullptr;
+    PopupFrame popup;
+    Hooks hooks;
+    engine::Label* buyLabel = nullptr;
+    engine::Menu* buyMenu = nullptr;
+    engine::MenuItemImage* buyContinueItem = nullptr;
+    engine::MenuItemImage* buyCancelItem = nullptr;
+    engine::MenuItemImage* buyConfirmItem = nullptr;
+    engine::MenuItemImage* buyMailboxItem = nullptr;
+};
