@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <variant>
 
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
+#include "PlayerFields.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -20,46 +20,14 @@ constexpr const char* kFriendCodeAlphabet = "0123456789abcdefghijklmnopqrstuvwxy
 constexpr int kFriendCodeLength = 8;
 constexpr int kLevelAchievement = 1;
 
-struct ProfileKey {
-    const char* key;
-    std::variant<int32_t PlayerData::*, std::string PlayerData::*> field;
-};
-
-// Written and read in this order.
-const std::array<ProfileKey, 15> kProfileKeys{{
-    {"level_no", &PlayerData::level_no},
-    {"points", &PlayerData::points},
-    {"name", &PlayerData::name},
-    {"photo", &PlayerData::photo},
-    {"unique_id", &PlayerData::unique_id},
-    {"online_id", &PlayerData::online_id},
-    {"rank", &PlayerData::rank},
-    {"coin", &PlayerData::coin},
-    {"gems", &PlayerData::gems},
-    {"potions", &PlayerData::potions},
-    {"total_fights", &PlayerData::total_fights},
-    {"win_fights", &PlayerData::win_fights},
-    {"total_spider_species", &PlayerData::total_spider_species},
-    {"owned_spider_species", &PlayerData::owned_spider_species},
-    {"country", &PlayerData::country},
-}};
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-
 // Unflushed: the caller flushes, so that what belongs together is durable together.
 void writeProfile(const PlayerData& profile)
 {
     engine::KeyValueStore& store = engine::KeyValueStore::get();
-    for (const ProfileKey& entry : kProfileKeys) {
-        std::visit(Overloaded{
-                       [&](int32_t PlayerData::*field) { store.setInt(entry.key, profile.*field); },
-                       [&](std::string PlayerData::*field) { store.setString(entry.key, profile.*field); },
-                   },
-                   entry.field);
-    }
+    for (const PlayerField& field : kPlayerFields)
+        visitField(
+            profile, field, [&](const char* key, int32_t value) { store.setInt(key, value); },
+            [&](const char* key, const std::string& value) { store.setString(key, value); });
 }
 
 int64_t levelTarget(int32_t level)
@@ -116,13 +84,10 @@ PlayerData firstRunProfile()
 void GameApplication::getUserData()
 {
     const engine::KeyValueStore& store = engine::KeyValueStore::get();
-    for (const ProfileKey& entry : kProfileKeys) {
-        std::visit(Overloaded{
-                       [&](int32_t PlayerData::*field) { my_info.*field = store.getInt(entry.key); },
-                       [&](std::string PlayerData::*field) { my_info.*field = store.getString(entry.key); },
-                   },
-                   entry.field);
-    }
+    for (const PlayerField& field : kPlayerFields)
+        visitField(
+            my_info, field, [&](const char* key, int32_t& value) { value = store.getInt(key); },
+            [&](const char* key, std::string& value) { value = store.getString(key); });
 }
 
 void GameApplication::updateUserData()

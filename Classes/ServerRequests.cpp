@@ -6,6 +6,7 @@
 #include "CommanBridge.h"
 #include "GameData.h"
 #include "JsonReader.h"
+#include "PlayerFields.h"
 #include "SavedCollections.h"
 #include "TextFormat.h"
 #include "platform/engine/Log.h"
@@ -101,20 +102,12 @@ std::string ServerRequests::photoFromReply(std::string text)
 
 void ServerRequests::addAccountRecord(FormBody& body)
 {
-    body.add("&unique_id=%s", my_info.unique_id)
-        .add("&online_id=%s", my_info.online_id)
-        .add("&name=%s", my_info.name)
-        .add("&photo=%s", my_info.photo)
-        .add("&points=%d", my_info.points)
-        .add("&rank=%d", my_info.rank)
-        .add("&coin=%d", my_info.coin)
-        .add("&gems=%d", my_info.gems)
-        .add("&potions=%d", my_info.potions)
-        .add("&total_fights=%d", my_info.total_fights)
-        .add("&win_fights=%d", my_info.win_fights)
-        .add("&total_spider_species=%d", my_info.total_spider_species)
-        .add("&owned_spider_species=%d", my_info.owned_spider_species)
-        .add("&country=%d", my_info.country);
+    for (const PlayerField& field : kPlayerFields) {
+        if (field.fromServer == PlayerField::FromServer::Never) continue;
+        visitField(
+            my_info, field, [&](const char* name, int32_t value) { body.add(format("&%s=%%d", name).c_str(), value); },
+            [&](const char* name, const std::string& value) { body.add(format("&%s=%%s", name).c_str(), value); });
+    }
     CommanBridge* bridge = CommanBridge::getInstance();
     for (const char* key : kAccountCollections)
         body.add((std::string("&") + key + "=%s").c_str(), bridge->getStringForKey(key, ""));

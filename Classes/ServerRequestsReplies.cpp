@@ -3,6 +3,7 @@
 #include "GameCatalogues.h"
 #include "GameData.h"
 #include "JsonReader.h"
+#include "PlayerFields.h"
 #include "SavedCollections.h"
 #include "ServerRequests.h"
 #include "platform/engine/Log.h"
@@ -35,25 +36,33 @@ void adoptCountry(const rapidjson::Value& user)
 }
 
 // The server's copy of the account replaces the local profile and the stored collections.
+void adoptField(const rapidjson::Value& user, const PlayerField& field)
+{
+    using From = PlayerField::FromServer;
+    switch (field.fromServer) {
+    case From::Number:
+        adoptNumber(user, field.name, my_info.*std::get<int32_t PlayerData::*>(field.member));
+        break;
+    case From::TextUnlessEmpty:
+        adoptText(user, field.name, my_info.*std::get<std::string PlayerData::*>(field.member));
+        break;
+    case From::Photo:
+        if (auto photo = ServerRequests::textMember(user, field.name))
+            my_info.*std::get<std::string PlayerData::*>(field.member) = ServerRequests::photoFromReply(*photo);
+        break;
+    case From::Country:
+        adoptCountry(user);
+        break;
+    case From::Never:
+        break;
+    }
+}
+
 }  // namespace
 
 void ServerRequests::adoptAccountRecord(const rapidjson::Value& user)
 {
-    adoptText(user, "unique_id", my_info.unique_id);
-    adoptText(user, "online_id", my_info.online_id);
-    adoptText(user, "name", my_info.name);
-    if (auto photo = ServerRequests::textMember(user, "photo"))
-        my_info.photo = ServerRequests::photoFromReply(*photo);
-    adoptNumber(user, "points", my_info.points);
-    adoptNumber(user, "rank", my_info.rank);
-    adoptNumber(user, "coin", my_info.coin);
-    adoptNumber(user, "gems", my_info.gems);
-    adoptNumber(user, "potions", my_info.potions);
-    adoptNumber(user, "total_fights", my_info.total_fights);
-    adoptNumber(user, "win_fights", my_info.win_fights);
-    adoptNumber(user, "total_spider_species", my_info.total_spider_species);
-    adoptNumber(user, "owned_spider_species", my_info.owned_spider_species);
-    adoptCountry(user);
+    for (const PlayerField& field : kPlayerFields) adoptField(user, field);
     CommanBridge* bridge = CommanBridge::getInstance();
     for (const char* key : ServerRequests::kAccountCollections) {
         auto text = ServerRequests::textMember(user, key);
