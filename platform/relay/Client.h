@@ -19,6 +19,7 @@ enum ErrorCode : int32_t {
     kRoomDoesNotExist = 6,
     kUserAlreadyInRoom = 7,   // the user id holds an active seat in that room already
     kConnectionLost = 8,
+    kRelayFull = 9,           // the relay holds as many clients or rooms as it may
 };
 
 struct Player {

@@ -19,7 +19,8 @@ std::string textOf(const Table& body, Field field) {
 
 }  // namespace
 
-Core::Core(Now now, Deliver deliver) : now_(std::move(now)), deliver_(std::move(deliver)) {}
+Core::Core(Now now, Deliver deliver, size_t maxRooms)
+    : now_(std::move(now)), deliver_(std::move(deliver)), maxRooms_(maxRooms) {}
 
 Core::SessionId Core::openSession() {
     const SessionId id = nextSession_++;
@@ -96,6 +97,7 @@ void Core::joinOrCreate(Session& session, const Table& body) {
     const std::string name = textOf(body, kRoomName);
     if (session.room || name.empty()) return answerJoin(session, Kind::JoinOrCreate, kInvalidRequest);
     HeldRoom* held = findRoom(session.app, name);
+    if (!held && rooms_.size() >= maxRooms_) return answerJoin(session, Kind::JoinOrCreate, kRelayFull);
     if (!held) {
         const Table* options = body.getTable(kOptions);
         auto created = std::make_unique<HeldRoom>();

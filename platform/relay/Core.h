@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,7 +20,8 @@ public:
     using Deliver = std::function<void(SessionId, const Message&)>;
     using Now = std::function<int64_t()>;
 
-    Core(Now now, Deliver deliver);
+    // A room beyond `maxRooms` is not created: its join answers kRelayFull.
+    Core(Now now, Deliver deliver, size_t maxRooms = SIZE_MAX);
 
     SessionId openSession();
     void receive(SessionId session, const Message& request);
@@ -77,6 +79,7 @@ private:
 
     Now now_;
     Deliver deliver_;
+    size_t maxRooms_;
     SessionId nextSession_ = 1;
     std::map<SessionId, Session> sessions_;
     std::vector<std::unique_ptr<HeldRoom>> rooms_;

@@ -121,6 +121,7 @@ const char* errorText(int32_t code) {
         case kRoomDoesNotExist: return "room does not exist";
         case kUserAlreadyInRoom: return "user already in room";
         case kConnectionLost: return "connection lost";
+        case kRelayFull: return "relay full";
         default: return "relay error";
     }
 }
