@@ -16,7 +16,7 @@ struct Settings {
     std::string adSdkKey = "local-ad-sdk-key";
     std::string adAppId = "local-ad-app-id";
     std::string relayAppId = "00000000-0000-0000-0000-000000000000";
-    std::string relayAddress = "127.0.0.1:8766";
+    std::string relayAddress = "";  // "HOST:PORT" of a relay server; empty: the in-process relay
     std::string storePath = "";  // empty: in memory
     std::string resourceDir = "resources";
     long httpConnectTimeoutMs = 5000;
@@ -27,7 +27,7 @@ struct Settings {
     // Overrides fields from the environment (unset variables leave them as they are):
     //   SPIDER_SERVER_URL, SPIDER_CONNECTIVITY_URL, SPIDER_SUPPORT_ADDRESS, SPIDER_APP_NAME,
     //   SPIDER_STORE_PAGE_URL, SPIDER_WINDOW_TITLE, SPIDER_JAVA_CLASS_PATH, SPIDER_AD_SDK_KEY,
-    //   SPIDER_AD_APP_ID, SPIDER_RELAY_APP_ID, SPIDER_RELAY_ADDRESS, SPIDER_STORE (store path),
+    //   SPIDER_AD_APP_ID, SPIDER_RELAY_APP_ID, SPIDER_RELAY_ADDRESS (HOST:PORT), SPIDER_STORE (store path),
     //   SPIDER_RESOURCES (resource folder), SPIDER_HTTP_CONNECT_TIMEOUT_MS, SPIDER_HTTP_TIMEOUT_MS.
     // A time-out that is not a whole non-negative number is logged and ignored.
     static void applyEnvironment();

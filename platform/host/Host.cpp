@@ -21,6 +21,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/host/HostScript.h"
+#include "platform/relay/NetworkClient.h"
 
 namespace engine::host {
 
@@ -52,6 +53,7 @@ const std::pair<const char*, std::string Settings::*> kSettingFlags[] = {
     {"--store", &Settings::storePath},
     {"--resources", &Settings::resourceDir},
     {"--server", &Settings::gameServerUrl},
+    {"--relay", &Settings::relayAddress},
 };
 
 std::string Settings::* settingOfFlag(const std::string& flag) {
@@ -217,6 +219,13 @@ bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& err
         error = "--frames and --script do not go together: the script says how long to run";
         return false;
     }
+    const std::string& relayAddress = Settings::get().relayAddress;
+    std::string relayHost;
+    uint16_t relayPort = 0;
+    if (!relayAddress.empty() && !relay::parseRelayAddress(relayAddress, relayHost, relayPort)) {
+        error = "bad relay address \"" + relayAddress + "\": HOST:PORT expected";
+        return false;
+    }
     return true;
 }
 
@@ -226,7 +235,7 @@ int runHost(int argc, char** argv, StartHook startHook) {
     if (!parseHostArgs(argc, argv, options, error)) {
         std::fprintf(stderr, "spider-game: %s\n", error.c_str());
         std::fprintf(stderr, "usage: spider-game [--frames N | --script FILE|-] [--fast] [--store PATH] [--resources DIR] "
-                     "[--frame-size WxH] [--server URL]\n");
+                     "[--frame-size WxH] [--server URL] [--relay HOST:PORT]\n");
         return 2;
     }
     std::ifstream scriptFile;
@@ -240,6 +249,10 @@ int runHost(int argc, char** argv, StartHook startHook) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     KeyValueStore::open(Settings::get().storePath);
+    if (!Settings::get().relayAddress.empty()) {
+        relay::useNetworkRelay({Settings::get().relayAddress});
+        log("host: online matches go through the relay server at %s", Settings::get().relayAddress.c_str());
+    }
     if (options.fast) installFastClock();
     if (!launch(options, startHook)) return 1;
     FrameLoop loop(options.fast);

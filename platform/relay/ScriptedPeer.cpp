@@ -1,6 +1,7 @@
 #include "platform/relay/ScriptedPeer.h"
 
 #include "platform/engine/Settings.h"
+#include "platform/relay/Factory.h"
 
 namespace relay {
 namespace {
@@ -12,6 +13,10 @@ std::string withCode(const char* name, int code) { return std::string(name) + " 
 ScriptedPeer::ScriptedPeer(std::shared_ptr<Hub> hub, std::string userId, std::string userName)
     : userId_(std::move(userId)), userName_(std::move(userName)),
       client_(hub->createClient(*this, ClientOptions{engine::Settings::get().relayAppId, "1.0"})) {}
+
+ScriptedPeer::ScriptedPeer(std::string userId, std::string userName)
+    : userId_(std::move(userId)), userName_(std::move(userName)),
+      client_(createClient(*this, ClientOptions{engine::Settings::get().relayAppId, "1.0"})) {}
 
 bool ScriptedPeer::connectNow() {
     client_->connect(ConnectOptions{userId_, userName_});

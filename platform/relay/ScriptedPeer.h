@@ -13,6 +13,8 @@ class ScriptedPeer : public Listener {
 public:
     // The peer connects with the application id of the Settings, as the game does.
     ScriptedPeer(std::shared_ptr<Hub> hub, std::string userId, std::string userName = "Android");
+    // A client of whatever back end createClient gives (the network one in integration tests).
+    explicit ScriptedPeer(std::string userId, std::string userName = "Android");
 
     Client& client() { return *client_; }
     // Connects and services once; true when the connection stands.

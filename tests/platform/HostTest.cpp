@@ -30,7 +30,8 @@ protected:
 
 TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions) {
     ASSERT_TRUE(parse({"--frames", "120", "--store", "/tmp/s.db", "--resources", "res", "--frame-size", "720x1280",
-                       "--server", "http://127.0.0.1:9001"}));
+                       "--server", "http://127.0.0.1:9001", "--relay", "127.0.0.1:9004"}));
+    EXPECT_EQ(Settings::get().relayAddress, "127.0.0.1:9004");
     EXPECT_EQ(options.frames, 120);
     EXPECT_EQ(Settings::get().gameServerUrl, "http://127.0.0.1:9001");
     EXPECT_EQ(options.frameWidth, 720);
@@ -56,6 +57,7 @@ TEST_F(HostArgsTest, BadFlagsAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--frame-size", "720"},
         {"--frame-size", "0x100"}, {"--frame-size", "720x1280x3"}, {"--window"}, {"--server"},
+        {"--relay", "127.0.0.1"}, {"--relay", ":9004"}, {"--relay", "127.0.0.1:0"}, {"--relay", "127.0.0.1:65536"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
