@@ -1,39 +1,53 @@
 #!/usr/bin/env bash
 # Runs the game headless for a few seconds. Without `--server URL` a local game server is started on
-# loopback for the run (its records in a temporary folder) and the game plays against it.
+# loopback for the run (its records in a temporary folder) and the game plays against it; without
+# `--relay HOST:PORT` a local relay server is started on a free loopback port for its online matches.
 set -euo pipefail
 build=${1:-build}; shift || true
 
 server=""
+relay=""
 args=()
 frames=(--frames 300)  # a script says itself how long the run lasts
 while [ $# -gt 0 ]; do
-    if [ "$1" = "--server" ]; then
-        server=${2:?--server needs a URL}
-        shift 2
-    else
-        [ "$1" = "--script" ] && frames=()
-        args+=("$1")
-        shift
-    fi
+    case "$1" in
+        --server) server=${2:?--server needs a URL}; shift 2 ;;
+        --relay) relay=${2:?--relay needs HOST:PORT}; shift 2 ;;
+        *) [ "$1" = "--script" ] && frames=(); args+=("$1"); shift ;;
+    esac
 done
 
-if [ -z "$server" ]; then
-    work=$(mktemp -d)
-    "$build/game-server" --port 0 --db "$work/game-server.db" >"$work/server.out" 2>&1 &
-    server_pid=$!
-    trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+work=$(mktemp -d)
+pids=()
+trap 'for pid in ${pids[@]+"${pids[@]}"}; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+
+# Starts a local service whose first line is "NAME listening on ADDRESS ..."; sets `address`.
+start_local() {
+    local name=$1; shift
+    "$@" >"$work/$name.out" 2>&1 &
+    pids+=($!)
     for _ in $(seq 50); do
-        grep -q "listening on" "$work/server.out" && break
+        grep -q "listening on" "$work/$name.out" && break
         sleep 0.1
     done
-    server=$(sed -n 's/^game-server listening on \([^ ]*\).*/\1/p' "$work/server.out")
-    if [ -z "$server" ]; then
-        cat "$work/server.out" >&2
+    address=$(sed -n "s/^$name listening on \([^ ]*\).*/\1/p" "$work/$name.out")
+    if [ -z "$address" ]; then
+        cat "$work/$name.out" >&2
         exit 1
     fi
+}
+
+if [ -z "$server" ]; then
+    start_local game-server "$build/game-server" --port 0 --db "$work/game-server.db"
+    server=$address
     echo "run: local game server at $server"
+fi
+if [ -z "$relay" ]; then
+    start_local relay-server "$build/relay-server" --port 0
+    relay=$address
+    echo "run: local relay server at $relay"
 fi
 
 SPIDER_SERVER_URL=$server SPIDER_CONNECTIVITY_URL=${SPIDER_CONNECTIVITY_URL:-$server/connectivity} \
-    SPIDER_STORE_PAGE_URL=${SPIDER_STORE_PAGE_URL:-$server/store} "$build/spider-game" ${frames[@]+"${frames[@]}"} ${args[@]+"${args[@]}"}
+    SPIDER_STORE_PAGE_URL=${SPIDER_STORE_PAGE_URL:-$server/store} SPIDER_RELAY_ADDRESS=$relay \
+    "$build/spider-game" ${frames[@]+"${frames[@]}"} ${args[@]+"${args[@]}"}

@@ -1,5 +1,5 @@
-// The README's run command as a player runs it: the run script starts the local game server, and the
-// game plays the start-up chain against it up to the home screen.
+// The README's run command as a player runs it: the run script starts the local game server and relay
+// server, and the game plays the start-up chain against the game server up to the home screen.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -37,7 +37,9 @@ TEST(RunCommandTest, StartUpChainReachesTheHomeScreenAgainstTheLocalGameServer)
         ASSERT_EQ(runCommand(args, out), 0) << out;
         EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;  // the shipped resources are found
         size_t at = 0;
-        for (const char* line : {"run: local game server at http://127.0.0.1:", "start hook: creating the application",
+        for (const char* line : {"run: local game server at http://127.0.0.1:", "run: local relay server at 127.0.0.1:",
+                                 "host: online matches go through the relay server at 127.0.0.1:",
+                                 "start hook: creating the application",
                                  "Server Response : {\"status\":1,\"user\":{",
                                  "Server Response : {\"status\":1,\"gift\":[]}",
                                  "Server Response : {\"status\":1,\"leaderboard\":{\"rank\":\"1\"}}",
