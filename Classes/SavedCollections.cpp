@@ -525,7 +525,8 @@ bool SavedCollections::isCollectionText(const std::string& key, const std::strin
     if (!root)
         return false;
     const auto nameOf = prefix(found->second);
-    for (auto member = root->MemberBegin(); member != root->MemberEnd(); ++member) {
+    const rapidjson::Value& object = *root;
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
         const std::string name(member->name.GetString(), member->name.GetStringLength());
         if (!member->value.IsObject() || !numberOfMember(name, nameOf))
             return false;

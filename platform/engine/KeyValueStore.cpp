@@ -52,13 +52,16 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 }
 
 std::optional<StoreValue> columnValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+    // Built in place: a temporary variant moved into the optional makes gcc warn of a maybe-uninitialized text.
+    std::optional<StoreValue> value;
     switch (sqlite3_column_int(stmt, typeColumn)) {
-        case 0: return StoreValue{sqlite3_column_int(stmt, valueColumn) != 0};
-        case 1: return StoreValue{sqlite3_column_int(stmt, valueColumn)};
-        case 2: return StoreValue{static_cast<float>(sqlite3_column_double(stmt, valueColumn))};
-        case 3: return StoreValue{columnText(stmt, valueColumn)};
-        default: return std::nullopt;
+        case 0: value.emplace(std::in_place_type<bool>, sqlite3_column_int(stmt, valueColumn) != 0); break;
+        case 1: value.emplace(std::in_place_type<int>, sqlite3_column_int(stmt, valueColumn)); break;
+        case 2: value.emplace(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(stmt, valueColumn))); break;
+        case 3: value.emplace(std::in_place_type<std::string>, columnText(stmt, valueColumn)); break;
+        default: break;
     }
+    return value;
 }
 
 std::string asText(const StoreValue& value) {

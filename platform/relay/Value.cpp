@@ -15,9 +15,10 @@ void Table::set(Key key, Value value) {
 }
 
 void Table::merge(const Table& changes) {
-    for (const auto& [key, value] : changes) {
-        if (!value.isNil()) {
-            set(key, value);
+    for (const auto& change : changes) {
+        const Key& key = change.first;
+        if (!change.second.isNil()) {
+            set(key, change.second);
             continue;
         }
         std::erase_if(entries_, [&key](const auto& entry) { return entry.first == key; });

@@ -21,10 +21,12 @@ public:
     // Sets every entry of `changes`; a nil value removes its key.
     void merge(const Table& changes);
     const Value* find(const Key& key) const;
-    bool empty() const { return entries_.empty(); }
-    size_t size() const { return entries_.size(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    using Entries = std::vector<std::pair<Key, Value>>;
+    // Defined below Value: the entries' type is complete only there.
+    bool empty() const;
+    size_t size() const;
+    Entries::const_iterator begin() const;
+    Entries::const_iterator end() const;
 
     std::optional<bool> getBool(const Key& key) const;
     std::optional<uint8_t> getByte(const Key& key) const;
@@ -38,7 +40,7 @@ public:
     bool operator==(const Table& other) const;
 
 private:
-    std::vector<std::pair<Key, Value>> entries_;
+    Entries entries_;
 };
 
 // One value of a message: the types every back end can carry.
@@ -74,5 +76,10 @@ private:
     // The order of the alternatives is the order of Type.
     std::variant<std::monostate, bool, uint8_t, int32_t, float, std::string, Table, Array> data_;
 };
+
+inline bool Table::empty() const { return entries_.empty(); }
+inline size_t Table::size() const { return entries_.size(); }
+inline Table::Entries::const_iterator Table::begin() const { return entries_.begin(); }
+inline Table::Entries::const_iterator Table::end() const { return entries_.end(); }
 
 }  // namespace relay

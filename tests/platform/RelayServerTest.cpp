@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -230,7 +231,10 @@ protected:
 TEST_F(RelayServerTest, RandomMatchmakingMeetsAndPropertiesAndEveryEventArriveInOrder) {
     Server server;
     ASSERT_FALSE(server.address.empty());
-    auto [a, b] = meet(server.address);
+    // Named pointers, not a structured binding: the lambdas below capture them.
+    ScriptedPeer* a = nullptr;
+    ScriptedPeer* b = nullptr;
+    std::tie(a, b) = meet(server.address);
     ASSERT_TRUE(b->client().currentRoom());
     EXPECT_EQ(b->client().currentRoom()->name, "room");
 
