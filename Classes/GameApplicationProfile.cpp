@@ -41,6 +41,11 @@ constexpr int32_t kHighestLevel = 10000;
 
 void applyLevelRule()
 {
+    // Below 0 the rule would climb for up to two billion levels: a damaged value, counted from 0.
+    if (my_info.level_no < 0) {
+        engine::log("Level %d is below 0: counted from level 0", my_info.level_no);
+        my_info.level_no = 0;
+    }
     targetPoints = levelTarget(my_info.level_no);
     if (my_info.points > levelTarget(kHighestLevel)) {
         engine::log("Points %d are past the target of level %d: ignored, level stays %d", my_info.points,

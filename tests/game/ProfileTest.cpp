@@ -135,6 +135,29 @@ TEST_F(ProfileTest, StartUpRaisesLevelZeroAndFillsTheTables)
     EXPECT_EQ(engine::KeyValueStore::get().getInt("level_no"), 0);  // written by the next save
 }
 
+TEST_F(ProfileTest, ALevelBelowZeroIsCountedFromZero)
+{
+    struct Case {
+        int32_t level;
+        int32_t points;
+        int32_t levelAfter;
+    };
+    const Case cases[] = {{-1, 10, 1}, {-7, 1301, 2}, {INT32_MIN, 0, 1}, {INT32_MIN, 1301, 2}};
+    engine::Log::startCapture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine::Log::clear();
+        my_info.level_no = c.level;
+        my_info.points = c.points;
+
+        GameApplication::updateUserData();
+
+        EXPECT_EQ(my_info.level_no, c.levelAfter);
+        EXPECT_TRUE(engine::Log::contains("is below 0: counted from level 0"));
+    }
+    engine::Log::reset();
+}
+
 TEST_F(ProfileTest, PointsPastTheLastLevelAreIgnored)
 {
     struct Case {
