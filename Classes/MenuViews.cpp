@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "AddFriendScene.h"
 #include "MailBoxScene.h"
 #include "PlaceholderView.h"
 #include "PotionsScene.h"
@@ -35,7 +36,7 @@ const std::array<MenuViews::Entry, 11>& table()
         {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
         {MenuView::kDailyGift, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},
         {MenuView::kMailbox, "Mail Box", kBelowPanel, false, view<MailBoxScene>()},
-        {MenuView::kFriends, "Friends", kBelowPanel, false, placeholder("AddFriendScene")},
+        {MenuView::kFriends, "Friends", kBelowPanel, false, view<AddFriendScene>()},
         {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, [] { return SpiderdexScene::create(); }},
         {MenuView::kSettings, "Setting", kBelowPanel, false, placeholder("SettingScene")},
         {MenuView::kHowToPlay, "How to Play", kAbovePanel, false, placeholder("HowToPlayScene")},

@@ -109,16 +109,16 @@ TEST_F(MenuSceneTest, LeaderboardAndDailyGiftKeepCloseDisabledUntilTheyEnableIt)
 
 TEST_F(MenuSceneTest, ViewSwitchingThroughTheHubReplacesTheOpenView)
 {
-    runHub(9);
+    runHub(MenuView::kProfile);
     engine::Node* first = node_menu.get();
     screens::panelIn()->enableDisableCloseMenu(false);
-    ScreenRoutes::switchMenuView(first, 9);
+    ScreenRoutes::switchMenuView(first, MenuView::kProfile);
     step();
 
     ASSERT_NE(screens::openPlaceholder(), nullptr);
     EXPECT_NE(node_menu.get(), first);
     EXPECT_EQ(findAllOf<PlaceholderView>().size(), 1u);
-    EXPECT_EQ(title(), "Friends");
+    EXPECT_EQ(title(), "My Profile");
     EXPECT_TRUE(screens::panelIn()->getCloseItem()->isEnabled());
 }
 

@@ -93,6 +93,10 @@ const std::vector<ScreenRow>& screens()
                             mailBoxData_var = {spider, item};
                             ScreenRoutes::goToMenu(MenuView::kMailbox);
                         }});
+        list.push_back({"friends view with friend rows of both pictures", [] {
+                            friendsData_var = {{"Ann", "ANN00001"}, {"Bob", "BOB00002"}};
+                            ScreenRoutes::goToMenu(MenuView::kFriends);
+                        }});
         list.push_back({"spiderdex, the colours of a species", [] {
                             ScreenRoutes::goToMenu(MenuView::kSpiderdex);
                             engine::test::step();

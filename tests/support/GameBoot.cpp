@@ -1,6 +1,5 @@
 #include "support/GameBoot.h"
 
-#include <filesystem>
 
 #include "AdNetwork.h"
 #include "FacebookBridge.h"
@@ -25,9 +24,7 @@ void GameBootTest::SetUp()
     GameTest::SetUp();
     resetEngine();
     setFrameSize(1080, 1920);
-    // The game's own resources that have content (the country list).
-    engine::Settings::get().resourceDir =
-        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string();
+    useGameResources();
 }
 
 void GameBootTest::TearDown()

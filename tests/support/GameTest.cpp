@@ -1,5 +1,7 @@
 #include "support/GameTest.h"
 
+#include <filesystem>
+
 #include "AdNetwork.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Settings.h"
 #include "platform/javaside/JavaSide.h"
 #include "platform/relay/Factory.h"
 #include "platform/social/Social.h"
@@ -50,6 +53,12 @@ void GameTest::buildCatalogues()
     SplashScreen::setSpiderInitiallyData();
     SplashScreen::Load_Habitat_shop_Data();
     SplashScreen::Load_SpiderMart_Data();
+}
+
+void GameTest::useGameResources()
+{
+    engine::Settings::get().resourceDir =
+        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string();
 }
 
 void GameTest::TearDown()

@@ -15,6 +15,8 @@ protected:
     engine::ManualClock& clock() { return *clock_; }
     // The templates and both shop catalogues, as the start-up screen builds them.
     static void buildCatalogues();
+    // The game's resource folder: the country list, and the picture sizes the game ships.
+    static void useGameResources();
 
 private:
     std::shared_ptr<engine::ManualClock> clock_;
