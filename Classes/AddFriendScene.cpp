@@ -93,9 +93,7 @@ bool AddFriendScene::isAnyPopupOpen() const
 
 void AddFriendScene::enableDisableCloseMenu_TopBotomPanel(bool enable)
 {
-    const ViewHost* host = ViewHost::of(this);
-    TopBottomPanel* panel = host ? host->getHostPanel() : TopBottomPanel::nearest(this);
-    if (panel) panel->enableDisableCloseMenu(enable);
+    if (TopBottomPanel* panel = ViewHost::panelOf(this)) panel->enableDisableCloseMenu(enable);
 }
 
 // ---- The list ----

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AddFriendScene.h"
+#include "LeaderboardScene.h"
 #include "MailBoxScene.h"
 #include "PlaceholderView.h"
 #include "PotionsScene.h"
@@ -31,7 +32,7 @@ const std::array<MenuViews::Entry, 11>& table()
     static const std::array<MenuViews::Entry, 11> views{{
         {MenuView::kPotions, "Potions", kBelowPanel, false, view<PotionsScene>()},
         {MenuView::kProfile, "My Profile", kBelowPanel, false, placeholder("ProfileScene")},
-        {MenuView::kLeaderboard, "Leaderboard", kAbovePanel, true, placeholder("LeaderboardScene", true)},
+        {MenuView::kLeaderboard, "Leaderboard", kAbovePanel, true, view<LeaderboardScene>()},
         {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, placeholder("HabitatShopScene")},
         {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
         {MenuView::kDailyGift, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},

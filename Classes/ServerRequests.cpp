@@ -113,6 +113,15 @@ void ServerRequests::addAccountRecord(FormBody& body)
         body.add((std::string("&") + key + "=%s").c_str(), bridge->getStringForKey(key, ""));
 }
 
+FormBody ServerRequests::accountRecordUpload(const std::string& identity)
+{
+    CommanBridge::getInstance()->updatePlistData();
+    FormBody body;
+    body.add("device_id=%s", identity);
+    addAccountRecord(body);
+    return body;
+}
+
 namespace {
 
 constexpr size_t kLoggedBytes = 1024;

@@ -75,6 +75,10 @@ public:
     // Fields 3 to 22 of the account record, after "device_id": the profile of my_info, then the six
     // saved collection texts as stored (empty when never written).
     static void addAccountRecord(FormBody& body);
+    // The whole record under the identity, for the uploads that must carry the current state (the
+    // leaderboard's, the account switch's): the six collections are saved first, then
+    // "device_id=%s" and fields 3 to 22.
+    static FormBody accountRecordUpload(const std::string& identity);
     // The device identity keys the player's account: logs show only its last four characters.
     static std::string maskedIdentity(const std::string& identity);
     // A reply or saved text as it may go to the log: the values of "online_id", "device_id" and

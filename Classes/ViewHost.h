@@ -10,6 +10,8 @@ class ViewHost {
 public:
     // The host of a view the host added as its child; null when the parent hosts no views.
     static ViewHost* of(const engine::Node* view);
+    // The panel of the view's host: the host's own, or the one its nearest ancestor carries.
+    static TopBottomPanel* panelOf(engine::Node* view);
 
     virtual TopBottomPanel* getHostPanel() const = 0;
     // After the view has erased or changed spiders; a host that shows no spider does nothing.

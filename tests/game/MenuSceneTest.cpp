@@ -87,7 +87,8 @@ TEST_F(MenuSceneTest, GridIgnoresTapsWhileAViewIsOpen)
 
 TEST_F(MenuSceneTest, LeaderboardAndDailyGiftKeepCloseDisabledUntilTheyEnableIt)
 {
-    for (int viewNumber : {4, 7}) {
+    // The leaderboard, built now, has its own test of this.
+    for (int viewNumber : {7}) {
         SCOPED_TRACE(viewNumber);
         runHub(viewNumber);
         TopBottomPanel* panel = screens::panelIn();

@@ -9,6 +9,7 @@
 
 #include "CommanBridge.h"
 #include "GameData.h"
+#include "LeaderboardScene.h"
 #include "ScreenRoutes.h"
 #include "SpiderdexScene.h"
 #include "platform/engine/Http.h"
@@ -41,6 +42,20 @@ void fillHome()
     adult.matchboxPosition = 201;
     adult.growth = 100;
     spiderData_var = {egg, adult};
+}
+
+// The test's server, for the screens that wait on it.
+engine::ScriptedHttp& scriptedServer()
+{
+    return dynamic_cast<engine::ScriptedHttp&>(engine::HttpClient::get().backend());
+}
+
+// Answers every request waiting on the path, then lets the replies arrive.
+void answerAll(const std::string& path, const std::string& body)
+{
+    for (int request = scriptedServer().find(path); request >= 0; request = scriptedServer().find(path))
+        scriptedServer().answer(static_cast<size_t>(request), 200, body);
+    engine::test::step();
 }
 
 // Long enough for every frame animation (the loading spinner's included) to show each picture.
@@ -96,6 +111,13 @@ const std::vector<ScreenRow>& screens()
         list.push_back({"friends view with friend rows of both pictures", [] {
                             friendsData_var = {{"Ann", "ANN00001"}, {"Bob", "BOB00002"}};
                             ScreenRoutes::goToMenu(MenuView::kFriends);
+                        }});
+        list.push_back({"leaderboard with the own row and a photo that does not decode", [] {
+                            ScreenRoutes::goToMenu(MenuView::kLeaderboard);
+                            engine::test::step();
+                            answerAll("/users/list", "{}");
+                            answerAll("/users/getLeaderboard", R"({"leaderboard":[{"unique_id":"X","photo":"bad"}]})");
+                            ASSERT_GT(dynamic_cast<LeaderboardScene*>(node_menu.get())->getListView()->getItemCount(), 2);
                         }});
         list.push_back({"spiderdex, the colours of a species", [] {
                             ScreenRoutes::goToMenu(MenuView::kSpiderdex);
