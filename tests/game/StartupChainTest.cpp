@@ -2,12 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CommanBridge.h"
@@ -18,8 +13,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
-#include "support/GameBoot.h"
-#include "tools/game-server/lib/GameServer.h"
+#include "support/LocalGameServer.h"
 
 namespace {
 
@@ -38,51 +32,8 @@ std::vector<std::string> names(const gameserver::FormFields& fields)
     return out;
 }
 
-class StartupChainTest : public GameBootTest {
+class StartupChainTest : public LocalGameServerTest {
 protected:
-    void SetUp() override
-    {
-        GameBootTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("startup-chain-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        gameserver::ServerOptions options;
-        options.databasePath = (folder / "server.db").string();
-        server = std::make_unique<gameserver::GameServer>(options);
-        ASSERT_TRUE(server->start()) << server->lastError();
-        engine::Settings::get().gameServerUrl = server->baseUrl();
-        engine::HttpClient::get().setBackend(engine::HttpClient::makeCurlBackend());
-    }
-
-    void TearDown() override
-    {
-        engine::HttpClient::get().shutdown();
-        server->stop();
-        GameBootTest::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-
-    // Frames on the wall clock, so that replies from the server's threads can arrive.
-    static bool runUntilHomeOverNetwork()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!onHomeScreen() && std::chrono::steady_clock::now() < deadline) {
-            engine::test::step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return onHomeScreen();
-    }
-
-    std::vector<gameserver::ReceivedRequest> requestsTo(const std::string& path) const
-    {
-        std::vector<gameserver::ReceivedRequest> out;
-        for (auto& request : server->requests())
-            if (request.path == path)
-                out.push_back(request);
-        return out;
-    }
-
     std::vector<std::string> requestPaths() const
     {
         std::vector<std::string> out;
@@ -137,8 +88,6 @@ protected:
             EXPECT_EQ(fields.get(key), stored(key.c_str())) << key;
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<gameserver::GameServer> server;
 };
 
 TEST_F(StartupChainTest, FirstAndSecondLaunchSyncTheWholeAccount)

@@ -83,6 +83,16 @@ void GameBootTest::restartProcess()
     setFrameSize(frame.width, frame.height);
 }
 
+void GameBootTest::switchDevice(const std::string& deviceId, const std::string& storePath)
+{
+    const engine::Size frame = engine::Director::get().getFrameSize();
+    resetEngine();
+    resetGameGlobals();
+    engine::KeyValueStore::open(storePath);
+    setFrameSize(frame.width, frame.height);
+    setDeviceId(deviceId);
+}
+
 bool GameBootTest::onHomeScreen()
 {
     engine::Scene* scene = engine::Director::get().getRunningScene();

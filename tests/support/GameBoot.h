@@ -23,6 +23,9 @@ protected:
     void enterForeground();
     // A new process on the same store: memory state gone, flushed keys kept.
     void restartProcess();
+    // Another device: memory state gone, the store at `storePath` (created when new) and the
+    // device identity `deviceId`; launch() starts the game there.
+    void switchDevice(const std::string& deviceId, const std::string& storePath);
 
     static bool onHomeScreen();
     // Steps frames until the home screen runs; false when it did not within the bound.
