@@ -259,4 +259,16 @@ TEST_F(FriendGiftsTest, AFriendAddedWhilePickingIsARecipientAtOnce)
     EXPECT_EQ(http->pending().fields.at("gift_to"), "NEW1");
 }
 
+TEST_F(FriendGiftsTest, AnEditButtonOnARecipientRowEditsAndSendsNothing)
+{
+    AddFriendScene* view = pickRecipientForSpider();
+    engine::Node* edit = findFirst(
+        [](engine::Node* n) { return n->getTag() == 2 && dynamic_cast<engine::Button*>(n) != nullptr; },
+        view->getFriendListView());
+    tapAndSettle(edit);
+    EXPECT_TRUE(view->getEditPopup().isShowing());
+    EXPECT_FALSE(view->getGiftPopup().isShowing());
+    EXPECT_EQ(http->pendingCount(), 0u);
+}
+
 }  // namespace

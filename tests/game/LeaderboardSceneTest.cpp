@@ -90,6 +90,7 @@ TEST_F(LeaderboardSceneTest, UploadsTheCurrentRecordThenAlwaysFetches)
     engine::KeyValueStore::get().setString("SpiderData", "{}");  // what an earlier save left
     addSpider(201);
     friendsData_var = {{"Ann & Co", "A+1"}};
+    my_info.photo = kPng;
     LeaderboardScene* view = openLeaderboard();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(panel()->getCloseItem()->isEnabled());
@@ -111,6 +112,9 @@ TEST_F(LeaderboardSceneTest, UploadsTheCurrentRecordThenAlwaysFetches)
                                                "FriendListData", "AchievementsData"}));
     EXPECT_EQ(upload.fields.at("device_id"), "device-42");
     EXPECT_EQ(upload.fields.at("rank"), "57");
+    // Values are form-encoded: the photo's "+" stays a "+".
+    EXPECT_NE(upload.request.body.find("&photo=" + engine::formEncode(kPng) + "&"), std::string::npos);
+    EXPECT_EQ(upload.fields.at("photo"), kPng);
     // The collections were saved first: the record carries the spider in memory, as now stored.
     EXPECT_EQ(upload.fields.at("SpiderData"), engine::KeyValueStore::get().getString("SpiderData"));
     EXPECT_EQ(SavedCollections::readSpiders(upload.fields.at("SpiderData"))->size(), 1u);
