@@ -81,7 +81,7 @@ bool AddFriendScene::init()
     createAddPlayerPopup();
     createEditPlayerPopup();
     createGiftPopup();
-    if (!addPopup.frame().isBuilt() || !editPopup.frame().isBuilt() || !giftPopup.isBuilt()) return false;
+    if (!addPopup.isBuilt() || !editPopup.isBuilt() || !giftMenu) return false;
     loadingSprite.build(this);
     return true;
 }

@@ -43,17 +43,18 @@ bool TextEntryPopup::build(engine::Node* host, const std::vector<ButtonPicture>&
     editBox->setTextHorizontalAlignment(engine::TextHAlignment::Center);
     textBox->addChild(editBox);
 
-    menu = engine::Menu::create();
-    menu->setPosition(0, 0);
+    engine::Menu* buttonMenu = engine::Menu::create();
+    buttonMenu->setPosition(0, 0);
     for (const ButtonPicture& picture : pictures) {
         engine::MenuItemImage* button = engine::MenuItemImage::create(picture.picture, picture.picture, onTap);
         if (!button) return false;
         button->setTag(picture.tag);
         button->setScale(0);
-        menu->addChild(button);
+        buttonMenu->addChild(button);
         buttons.push_back(button);
     }
-    panel->addChild(menu);
+    panel->addChild(buttonMenu);
+    menu = buttonMenu;
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
     void show();
     void hide();
     bool isShowing() const { return popup.isShowing(); }
+    // Every piece built.
+    bool isBuilt() const { return menu != nullptr; }
     bool acceptsTaps() const { return isShowing() && !closing; }
 
     // The message, centred at `yPart` of the panel's height.

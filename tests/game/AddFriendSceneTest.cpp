@@ -291,4 +291,15 @@ TEST_F(AddFriendSceneTest, TapsThatWouldOpenAPopupAreIgnoredWhileOneShowsOrClose
     EXPECT_EQ(effectCount("tap_button.mp3"), 2u);
 }
 
+TEST_F(AddFriendSceneTest, AViewMissingAPictureIsNotOpened)
+{
+    engine::Pictures::get().setStrict(true);
+    for (const char* picture : {"Add_Friend_Text_Name_Box.png", "Add_Friend_Yes.png", "Add_Friend_Continue.png"}) {
+        SCOPED_TRACE(picture);
+        engine::Pictures::get().markMissing(picture);
+        EXPECT_EQ(openFriends(), nullptr);
+        EXPECT_EQ(panel()->getTitleLabel()->getString(), "Menu");
+    }
+}
+
 }  // namespace
