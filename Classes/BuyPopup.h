@@ -32,8 +32,8 @@ public:
     enum class Buttons { WithoutMailbox, WithMailbox };
 
     struct Hooks {
-        std::function<void()> onBuy;              // the owner's purchase, behind Buy
-        std::function<void()> onClosed = nullptr; // after every close (a grid to enable again)
+        std::function<void()> onBuy;               // the owner's purchase, behind Buy
+        std::function<void()> onClosed = nullptr;  // after every close (a grid to enable again)
     };
 
     // Builds it hidden on `view` (z 5001); false when the panel picture is missing.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "CommanBridge.h"
-#include "GameData.h"
 #include "DeliveryCountdown.h"
+#include "GameData.h"
 #include "ScreenRoutes.h"
 #include "SpiderLooks.h"
 #include "TextFormat.h"
@@ -161,9 +161,9 @@ void MailBoxScene::createCell(int row, engine::Node* content, const engine::Vec2
     title->setName("title");
     fitLabelWidthOrHeight(title, kTitleWidthLimit, kTitleHeightLimit);
 
-    const std::string info =
-        spider ? format("Rarity: %d (%s)", delivery.spiderData.rarity, spiderTypeName(delivery.spiderData.spiderType).c_str())
-               : format("Strength: %d", delivery.habitatData.strength);
+    const std::string info = spider ? format("Rarity: %d (%s)", delivery.spiderData.rarity,
+                                             spiderTypeName(delivery.spiderData.spiderType).c_str())
+                                    : format("Strength: %d", delivery.habitatData.strength);
     engine::Label* infoLabel = addTextLabel(panel, info, kInfoFontSize, kInfoPlace);
     infoLabel->setAnchorPoint(kLeftMiddle);
     infoLabel->setName("rarity");
@@ -217,8 +217,8 @@ void MailBoxScene::addCellButtons(int row, const engine::Vec2& centre)
     Row& cell = rows[static_cast<size_t>(row)];
     cell.instantItem = makeButton("MailBox_Potion_Button.png", tag, {centre.x, y},
                                   [this](engine::Ref* sender) { instantMenuAction(sender); });
-    engine::Label* cost =
-        createLabel(format("Instant delivery\n%d Potion", DeliveryCountdown::instantDeliveryCost(delivery)), kInstantFontSize);
+    engine::Label* cost = createLabel(
+        format("Instant delivery\n%d Potion", DeliveryCountdown::instantDeliveryCost(delivery)), kInstantFontSize);
     cost->setTextColor(kInstantTextColour);
     cost->setAnchorPoint(kLeftMiddle);
     cost->setPosition(kInstantTextPlace);

@@ -1,8 +1,8 @@
 // The mailbox's popups: instant delivery, removal and the empty-mailbox alert.
+#include "DeliveryCountdown.h"
 #include "GameApplication.h"
 #include "GameData.h"
 #include "MailBoxScene.h"
-#include "DeliveryCountdown.h"
 #include "ScreenRoutes.h"
 #include "TextFormat.h"
 #include "TopBottomPanel.h"
@@ -35,8 +35,8 @@ engine::Label* addPopupLabel(engine::Sprite* panel, const std::string& text, flo
 }
 
 // A popup button at a part of the panel's width; without its picture it still exists.
-engine::MenuItemImage* addPopupButton(engine::Menu* menu, const std::string& picture, int tag, float widthPart,
-                                      float y, const engine::MenuCallback& onTap)
+engine::MenuItemImage* addPopupButton(engine::Menu* menu, const std::string& picture, int tag, float widthPart, float y,
+                                      const engine::MenuCallback& onTap)
 {
     engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, onTap);
     if (!button) button = engine::MenuItemImage::create("", "", onTap);
@@ -111,10 +111,7 @@ void MailBoxScene::displayInstantDeliveryPopup(int row)
     instantDeliveryPopup.show();
 }
 
-void MailBoxScene::closeInstantDeliveryPopup()
-{
-    instantDeliveryPopup.hide();
-}
+void MailBoxScene::closeInstantDeliveryPopup() { instantDeliveryPopup.hide(); }
 
 void MailBoxScene::instantDeliveryMenuAction(engine::Ref* sender)
 {
@@ -184,10 +181,7 @@ void MailBoxScene::displayRemoveItemPopup(int row)
     removeItemPopup.show();
 }
 
-void MailBoxScene::closeRemoveItemPopup()
-{
-    removeItemPopup.hide();
-}
+void MailBoxScene::closeRemoveItemPopup() { removeItemPopup.hide(); }
 
 void MailBoxScene::removeItemMenuAction(engine::Ref* sender)
 {

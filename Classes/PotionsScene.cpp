@@ -41,18 +41,14 @@ int32_t addPotions(int32_t potions, int32_t more)
 
 }  // namespace
 
-PotionsScene::Pack PotionsScene::pack(int packNo)
-{
-    return kPacks.at(static_cast<size_t>(packNo - 1));
-}
+PotionsScene::Pack PotionsScene::pack(int packNo) { return kPacks.at(static_cast<size_t>(packNo - 1)); }
 
 bool PotionsScene::init()
 {
     if (!SceneFrame::init()) return false;
     addViewBackground(kBackgroundOpacity);
     createMainMenu();
-    if (!buyPopup.createBuyPopup(this, BuyPopup::Buttons::WithoutMailbox, {[this] { buyChosenPack(); }}))
-        return false;
+    if (!buyPopup.createBuyPopup(this, BuyPopup::Buttons::WithoutMailbox, {[this] { buyChosenPack(); }})) return false;
     addScreenParticles();
     return true;
 }
@@ -68,8 +64,8 @@ void PotionsScene::createMainMenu()
             addChild(picture);
         }
         const std::string button = format("Potions_Button_%d.png", packNo);
-        engine::MenuItemImage* item = engine::MenuItemImage::create(
-            button, button, [this](engine::Ref* sender) { mainMenuAction(sender); });
+        engine::MenuItemImage* item =
+            engine::MenuItemImage::create(button, button, [this](engine::Ref* sender) { mainMenuAction(sender); });
         if (!item) continue;
         item->setTag(packNo);
         item->setPosition(centre.x, centre.y - kButtonDrop);

@@ -283,8 +283,9 @@ TEST_F(MailBoxSceneTest, PlaceHandsTheDeliveryToTheHomeScreenByItsType)
         SCOPED_TRACE(c.itemType);
         isAddSpider = isAddHabitatItem = false;
         currentAddSpider = currentAddHabitatItem = -1;
-        mailBoxData_var = {habitatDelivery("Fern", 30, 20 * kMinute),
-                           c.spider ? spiderDelivery("Tarantula") : habitatDelivery("Rose", 30, kArrived, 1, c.itemType)};
+        mailBoxData_var = {
+            habitatDelivery("Fern", 30, 20 * kMinute),
+            c.spider ? spiderDelivery("Tarantula") : habitatDelivery("Rose", 30, kArrived, 1, c.itemType)};
         openMailbox();
         press(row(1).placeItem);
 

@@ -62,8 +62,9 @@ protected:
     }
     static void finishVideo()
     {
-        ads::SecondNetwork::get().fire(
-            [](ads::SecondNetworkListener& listener) { listener.unityAdsDidFinish(kVideoPlacement, ads::FinishState::Completed); });
+        ads::SecondNetwork::get().fire([](ads::SecondNetworkListener& listener) {
+            listener.unityAdsDidFinish(kVideoPlacement, ads::FinishState::Completed);
+        });
     }
 
     std::vector<std::string> javaCalls;
