@@ -7,7 +7,6 @@
 
 #include "CommanBridge.h"
 #include "GameApplication.h"
-#include "GameCatalogues.h"
 #include "PlacedItems.h"
 #include "platform/engine/Log.h"
 
