@@ -1,6 +1,7 @@
 #include "ScreenRoutes.h"
 
 #include "EatingScene.h"
+#include "FightScene.h"
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
 #include "GameData.h"
@@ -43,7 +44,7 @@ void goToHabitatItemScreen()
 
 void goToFight()
 {
-    goTo(PlaceholderScreen::createScene("FightScene"));
+    goTo(FightScene::createScene());
 }
 
 void goToBreeding()

@@ -4,6 +4,7 @@
 #include "AddFriendScene.h"
 #include "CommanBridge.h"
 #include "EatingScene.h"
+#include "FightScene.h"
 #include "HabitatItemScene.h"
 #include "ScreenRoutes.h"
 #include "support/HomeFlowsFixture.h"
@@ -350,10 +351,10 @@ TEST_F(EatingSceneTest, TheFightOpensOnlyWhenTheCheckAnswers200)
         EXPECT_EQ(http->pending().request.url, engine::Settings::get().connectivityUrl);
         c.reply(*http);
         step(2);
-        auto* screen = runningLayer<PlaceholderScreen>();
-        EXPECT_EQ(screen != nullptr, c.fights);
-        if (c.fights) EXPECT_EQ(screen->getScreenClass(), "FightScene");
-        else EXPECT_TRUE(isShowing("Please Check Your\nInternet Connection."));
+        EXPECT_EQ(runningLayer<FightScene>() != nullptr, c.fights);
+        if (!c.fights) {
+            EXPECT_TRUE(isShowing("Please Check Your\nInternet Connection."));
+        }
     }
 }
 

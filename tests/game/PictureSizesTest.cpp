@@ -90,7 +90,8 @@ const std::vector<ScreenRow>& screens()
              }},
             {"care screen", [] { ScreenRoutes::goToCareScreen(2); }},
             {"care screen of an egg", [] { ScreenRoutes::goToCareScreen(1); }},
-            {"placeholder screen", [] { ScreenRoutes::goToFight(); }},
+            {"fight screen, matchmaking", [] { ScreenRoutes::goToFight(); }},
+            {"placeholder screen", [] { ScreenRoutes::goToBreeding(); }},
             {"menu hub", [] { ScreenRoutes::goToMenu(MenuView::kNone); }},
         };
         for (int view = MenuView::kPotions; view <= MenuView::kHowToPlay; ++view)
