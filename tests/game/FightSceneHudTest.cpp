@@ -106,7 +106,7 @@ TEST_F(FightSceneHudTest, TheLeavePopupSwitchesTheMenuOffAndCancelBringsItBack)
     EXPECT_TRUE(menuOn());
     advance(0.45);
     EXPECT_FALSE(fight->leaveFightPopup.isShowing());
-    EXPECT_EQ(my_info.coin, 100);
+    EXPECT_EQ(my_info.coin, 500);
 }
 
 TEST_F(FightSceneHudTest, ThePotionButtonsRefusalsShowInTheAlertWhichHoldsTheMenu)

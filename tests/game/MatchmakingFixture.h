@@ -12,6 +12,7 @@
 #include "platform/engine/Random.h"
 #include "platform/relay/Factory.h"
 #include "platform/relay/ScriptedPeer.h"
+#include "support/Builders.h"
 #include "support/ScreenTest.h"
 
 class MatchmakingFixture : public ScreenTest {
@@ -24,14 +25,10 @@ protected:
     {
         ScreenTest::SetUp();
         buildCatalogues();
+        build::levelOnePlayer();
         my_info.name = "Mia";
-        my_info.coin = 100;
-        my_info.points = 40;
-        SpiderData spider;
+        SpiderData spider = build::spiderAt(201, 100, 80, 80);
         spider.spiderData = {5, 3, kCommonSpiderType, "Sapphire", 1, 10, 50};
-        spider.growth = 100;
-        spider.strength = 80;
-        spider.totalStrength = 80;
         spiderData_var = {spider};
         currentSelectedSpider = 1;
         hub = relay::sharedHub();
