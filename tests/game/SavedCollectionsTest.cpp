@@ -97,6 +97,119 @@ TEST(SavedCollectionTexts, GoldenTexts)
               R"("time":"01 Jan 12:00 AM","title":"Level_2","type":"1"}})");
 }
 
+// Escapes, extreme numbers and the byte order of numbered names (10 before 2), and the readers
+// giving back what writes the same bytes again.
+TEST(SavedCollectionTexts, EscapesExtremeNumbersAndNameOrderKeepTheirBytes)
+{
+    const std::string odd = "q\"b\\s/t\tn\nc\x01\x1f\x7f\xC3\xA9 \xE2\x82\xAC";
+    std::vector<FriendsData> friends;
+    for (int n = 1; n <= 11; ++n) friends.push_back({n == 2 ? odd : "F" + std::to_string(n), "c" + std::to_string(n)});
+    SpiderData extreme = crimsonStarter();
+    extreme.no = INT32_MIN;
+    extreme.spiderData = {INT32_MAX, -1, 3, odd, 0, INT32_MIN, -7};
+    extreme.eggToHatchTime = INT64_MAX;
+    extreme.eggToHatchTime_init = INT64_MIN;
+    MatchesBoxData compartment{3, odd, -5, false, {}};
+    for (int n = 1; n <= 10; ++n)
+        compartment.matchBoxData.push_back({n, n * -0.125f + 1e7f, n == 1 ? FLT_MAX : 0.1f * n, n});
+    std::vector<std::vector<MatchesBoxData>> matchboxes(10, {MatchesBoxData{1, "B", 0, true, {}}});
+    matchboxes[0].resize(10, MatchesBoxData{0, "F", 0, true, {}});
+    matchboxes[0][1] = compartment;
+    SpiderdexData species{odd, 1, 1, 1, 10, 3, {}};
+    for (int colour = 1; colour <= 10; ++colour) species.spiders.push_back({"E" + std::to_string(colour), 1, colour, 1, -colour, colour % 3 == 0});
+    const std::vector<AchievementsData> achievements(10, AchievementsData{odd, "", "d", "t", -1});
+    MailBoxData delivery = roseDelivery();
+    delivery.spiderData = extreme.spiderData;
+    delivery.habitatData.name = odd;
+
+    const std::string texts[] = {
+        SavedCollections::writeFriends(friends),
+        SavedCollections::writeSpiders({extreme}),
+        SavedCollections::writeMatchboxes(matchboxes),
+        SavedCollections::writeSpiderdex({species}),
+        SavedCollections::writeAchievements(achievements),
+        SavedCollections::writeMailbox({delivery}),
+    };
+    const std::string expected[] = {
+        R"({"Friend_1":{"code":"c1","name":"F1"},"Friend_10":{"code":"c10","name":"F10"},"Friend_11":{"code":"c)"
+        R"(11","name":"F11"},"Friend_2":{"code":"c2","name":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €"},"Friend_3")"
+        R"(:{"code":"c3","name":"F3"},"Friend_4":{"code":"c4","name":"F4"},"Friend_5":{"code":"c5","name":"F5"})"
+        R"(,"Friend_6":{"code":"c6","name":"F6"},"Friend_7":{"code":"c7","name":"F7"},"Friend_8":{"code":"c8",")"
+        R"(name":"F8"},"Friend_9":{"code":"c9","name":"F9"}})",
+        R"({"Spider_1":{"eggToHatchTime":"9223372036854775807","eggToHatchTime_init":"-9223372036854775808","fi)"
+        R"(ghtLost":"1","fightWon":"2","growth":"100","isTamed":"1","matchboxPosition":"101","no":"-2147483648")"
+        R"(,"spiderData":{"maxValue":"-7","name":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","rarity":"0","spiderCo)"
+        R"(lor":"-1","spiderNo":"2147483647","spiderType":"3","value":"-2147483648"},"strength":"0","totalStren)"
+        R"(gth":"49"}})",
+        R"({"Matchesbox_1":{"Matchesbox_1_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1)"
+        R"("},"Matchesbox_1_10":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"F","no":"0"},"Matchesbo)"
+        R"(x_1_2":{"cutintime":"-5","isOpen":"0","matchBoxData":{"MatchesboxData_item_1":{"itemNo":"1","positio)"
+        R"(nX":"10000000.000000","positionY":"340282346638528859811704183484516925440.000000","type":"1"},"Matc)"
+        R"(hesboxData_item_10":{"itemNo":"10","positionX":"9999999.000000","positionY":"1.000000","type":"10"},)"
+        R"("MatchesboxData_item_2":{"itemNo":"2","positionX":"10000000.000000","positionY":"0.200000","type":"2)"
+        R"("},"MatchesboxData_item_3":{"itemNo":"3","positionX":"10000000.000000","positionY":"0.300000","type")"
+        R"(:"3"},"MatchesboxData_item_4":{"itemNo":"4","positionX":"10000000.000000","positionY":"0.400000","ty)"
+        R"(pe":"4"},"MatchesboxData_item_5":{"itemNo":"5","positionX":"9999999.000000","positionY":"0.500000",")"
+        R"(type":"5"},"MatchesboxData_item_6":{"itemNo":"6","positionX":"9999999.000000","positionY":"0.600000")"
+        R"(,"type":"6"},"MatchesboxData_item_7":{"itemNo":"7","positionX":"9999999.000000","positionY":"0.70000)"
+        R"(0","type":"7"},"MatchesboxData_item_8":{"itemNo":"8","positionX":"9999999.000000","positionY":"0.800)"
+        R"(000","type":"8"},"MatchesboxData_item_9":{"itemNo":"9","positionX":"9999999.000000","positionY":"0.9)"
+        R"(00000","type":"9"}},"name":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","no":"3"},"Matchesbox_1_3":{"cuti)"
+        R"(ntime":"0","isOpen":"1","matchBoxData":{},"name":"F","no":"0"},"Matchesbox_1_4":{"cutintime":"0","is)"
+        R"(Open":"1","matchBoxData":{},"name":"F","no":"0"},"Matchesbox_1_5":{"cutintime":"0","isOpen":"1","mat)"
+        R"(chBoxData":{},"name":"F","no":"0"},"Matchesbox_1_6":{"cutintime":"0","isOpen":"1","matchBoxData":{},)"
+        R"("name":"F","no":"0"},"Matchesbox_1_7":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"F","no)"
+        R"(":"0"},"Matchesbox_1_8":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"F","no":"0"},"Matche)"
+        R"(sbox_1_9":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"F","no":"0"}},"Matchesbox_10":{"Ma)"
+        R"(tchesbox_10_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1"}},"Matchesbox_2":)"
+        R"({"Matchesbox_2_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1"}},"Matchesbox_)"
+        R"(3":{"Matchesbox_3_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1"}},"Matchesb)"
+        R"(ox_4":{"Matchesbox_4_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1"}},"Match)"
+        R"(esbox_5":{"Matchesbox_5_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1"}},"Ma)"
+        R"(tchesbox_6":{"Matchesbox_6_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1"}},)"
+        R"("Matchesbox_7":{"Matchesbox_7_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":"1")"
+        R"(}},"Matchesbox_8":{"Matchesbox_8_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","no":)"
+        R"("1"}},"Matchesbox_9":{"Matchesbox_9_1":{"cutintime":"0","isOpen":"1","matchBoxData":{},"name":"B","n)"
+        R"(o":"1"}}})",
+        R"({"SpiderDex_1":{"SpiderDex_1_1":{"isOpen":"0","name":"E1","price":"-1","spiderColor":"1","spiderNo":)"
+        R"("1","spiderType":"1"},"SpiderDex_1_10":{"isOpen":"0","name":"E10","price":"-10","spiderColor":"10",")"
+        R"(spiderNo":"1","spiderType":"1"},"SpiderDex_1_2":{"isOpen":"0","name":"E2","price":"-2","spiderColor")"
+        R"(:"2","spiderNo":"1","spiderType":"1"},"SpiderDex_1_3":{"isOpen":"1","name":"E3","price":"-3","spider)"
+        R"(Color":"3","spiderNo":"1","spiderType":"1"},"SpiderDex_1_4":{"isOpen":"0","name":"E4","price":"-4",")"
+        R"(spiderColor":"4","spiderNo":"1","spiderType":"1"},"SpiderDex_1_5":{"isOpen":"0","name":"E5","price":)"
+        R"("-5","spiderColor":"5","spiderNo":"1","spiderType":"1"},"SpiderDex_1_6":{"isOpen":"1","name":"E6","p)"
+        R"(rice":"-6","spiderColor":"6","spiderNo":"1","spiderType":"1"},"SpiderDex_1_7":{"isOpen":"0","name":")"
+        R"(E7","price":"-7","spiderColor":"7","spiderNo":"1","spiderType":"1"},"SpiderDex_1_8":{"isOpen":"0","n)"
+        R"(ame":"E8","price":"-8","spiderColor":"8","spiderNo":"1","spiderType":"1"},"SpiderDex_1_9":{"isOpen":)"
+        R"("1","name":"E9","price":"-9","spiderColor":"9","spiderNo":"1","spiderType":"1"},"current":"3","name")"
+        R"(:"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","spiderColor":"1","spiderNo":"1","spiderType":"1","total":")"
+        R"(10"}})",
+        R"({"Achievement_1":{"description":"d","photo":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","time":"t","titl)"
+        R"(e":"","type":"-1"},"Achievement_10":{"description":"d","photo":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé )"
+        R"(€","time":"t","title":"","type":"-1"},"Achievement_2":{"description":"d","photo":"q\"b\\s\/t\tn\nc\u)"
+        R"(0001\u001f\u007fé €","time":"t","title":"","type":"-1"},"Achievement_3":{"description":"d","photo":")"
+        R"(q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","time":"t","title":"","type":"-1"},"Achievement_4":{"descript)"
+        R"(ion":"d","photo":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","time":"t","title":"","type":"-1"},"Achieve)"
+        R"(ment_5":{"description":"d","photo":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","time":"t","title":"","ty)"
+        R"(pe":"-1"},"Achievement_6":{"description":"d","photo":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","time":)"
+        R"("t","title":"","type":"-1"},"Achievement_7":{"description":"d","photo":"q\"b\\s\/t\tn\nc\u0001\u001f)"
+        R"(\u007fé €","time":"t","title":"","type":"-1"},"Achievement_8":{"description":"d","photo":"q\"b\\s\/t)"
+        R"(\tn\nc\u0001\u001f\u007fé €","time":"t","title":"","type":"-1"},"Achievement_9":{"description":"d",")"
+        R"(photo":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","time":"t","title":"","type":"-1"}})",
+        R"({"Mailbox_1":{"deliverytime":"1600000060000","deliverytime_init":"90","habitatData":{"No":"3","habit)"
+        R"(atType":"2","name":"q\"b\\s\/t\tn\nc\u0001\u001f\u007fé €","strength":"5"},"instantDeliveryPotion":")"
+        R"(3","itemType":"2","processPercentage":"40","spiderData":{"maxValue":"-7","name":"q\"b\\s\/t\tn\nc\u0)"
+        R"(001\u001f\u007fé €","rarity":"0","spiderColor":"-1","spiderNo":"2147483647","spiderType":"3","value")"
+        R"(:"-2147483648"}}})",
+    };
+    for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(texts[i], expected[i]) << i;
+    EXPECT_EQ(SavedCollections::writeFriends(*SavedCollections::readFriends(texts[0])), texts[0]);
+    EXPECT_EQ(SavedCollections::writeSpiders(*SavedCollections::readSpiders(texts[1])), texts[1]);
+    EXPECT_EQ(SavedCollections::writeMatchboxes(*SavedCollections::readMatchboxes(texts[2])), texts[2]);
+    EXPECT_EQ(SavedCollections::writeAchievements(*SavedCollections::readAchievements(texts[4])), texts[4]);
+    EXPECT_EQ(SavedCollections::writeMailbox(*SavedCollections::readMailbox(texts[5])), texts[5]);
+}
+
 TEST(SavedCollectionTexts, DecimalConversionsSaturate)
 {
     EXPECT_EQ(SavedCollections::toInt("2147483648"), INT32_MAX);

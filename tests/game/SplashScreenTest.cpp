@@ -630,6 +630,44 @@ TEST(FormBodyTest, TextValuesAreFormEncodedNumbersAreDecimal)
     EXPECT_EQ(fields.at("points"), "-12");
 }
 
+class AccountRecordTest : public GameTest {};
+
+// Every byte of every text, and the six stored texts, go out exactly so.
+TEST_F(AccountRecordTest, TheSyncBodyKeepsItsBytes)
+{
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+    my_info = {};
+    my_info.unique_id = "AB cd+9";
+    my_info.online_id = "ann@example.org";
+    my_info.name = everyByte;
+    my_info.photo = "iVBO+R/w==";
+    my_info.points = INT32_MIN;
+    my_info.rank = -1;
+    my_info.coin = INT32_MAX;
+    my_info.gems = 7;
+    my_info.country = 99;
+    CommanBridge* bridge = CommanBridge::getInstance();
+    bridge->setStringForKey("SpiderData", R"({"Spider_1":{"name":"a&b=c%d e"}})");
+    bridge->setStringForKey("MatchesboxData", "{}");
+    bridge->setStringForKey("AchievementsData", "\xC3\xA9\x7f");
+    FormBody body;
+    body.add("device_id=%s", "dev ice");
+    ServerRequests::addAccountRecord(body);
+    EXPECT_EQ(body.text(),
+              R"(device_id=dev+ice&unique_id=AB+cd%2B9&online_id=ann%40example.org&name=%01%02%03%04%05%06%07%08%09%0)"
+              R"(A%0B%0C%0D%0E%0F%10%11%12%13%14%15%16%17%18%19%1A%1B%1C%1D%1E%1F+%21%22%23%24%25%26%27%28%29*%2B%2C-)"
+              R"(.%2F0123456789%3A%3B%3C%3D%3E%3F%40ABCDEFGHIJKLMNOPQRSTUVWXYZ%5B%5C%5D%5E_%60abcdefghijklmnopqrstuvw)"
+              R"(xyz%7B%7C%7D%7E%7F%80%81%82%83%84%85%86%87%88%89%8A%8B%8C%8D%8E%8F%90%91%92%93%94%95%96%97%98%99%9A%)"
+              R"(9B%9C%9D%9E%9F%A0%A1%A2%A3%A4%A5%A6%A7%A8%A9%AA%AB%AC%AD%AE%AF%B0%B1%B2%B3%B4%B5%B6%B7%B8%B9%BA%BB%B)"
+              R"(C%BD%BE%BF%C0%C1%C2%C3%C4%C5%C6%C7%C8%C9%CA%CB%CC%CD%CE%CF%D0%D1%D2%D3%D4%D5%D6%D7%D8%D9%DA%DB%DC%DD)"
+              R"(%DE%DF%E0%E1%E2%E3%E4%E5%E6%E7%E8%E9%EA%EB%EC%ED%EE%EF%F0%F1%F2%F3%F4%F5%F6%F7%F8%F9%FA%FB%FC%FD%FE%)"
+              R"(FF&photo=iVBO%2BR%2Fw%3D%3D&points=-2147483648&rank=-1&coin=2147483647&gems=7&potions=0&total_fights)"
+              R"(=0&win_fights=0&total_spider_species=0&owned_spider_species=0&country=99&SpiderData=%7B%22Spider_1%2)"
+              R"(2%3A%7B%22name%22%3A%22a%26b%3Dc%25d+e%22%7D%7D&MailboxData=&MatchesboxData=%7B%7D&SpiderDexData=&Fr)"
+              R"(iendListData=&AchievementsData=%C3%A9%7F)");
+}
+
 TEST(ServerRequestsReplyTest, OnlyAnExistingSuccessfulStatus200Counts)
 {
     struct Case {
