@@ -3,7 +3,10 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test clean
+BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
+
+.PHONY: setup configure build run test bench clean
 
 setup:
 	bash scripts/setup.sh
@@ -19,6 +22,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The benchmarks in their own build folder; each figure is printed beside its baseline.
+bench: setup
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPIDER_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target game_bench
+	$(BENCH_BUILD)/game_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD)
