@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AddFriendScene.h"
+#include "HabitatShopScene.h"
 #include "LeaderboardScene.h"
 #include "MailBoxScene.h"
 #include "PlaceholderView.h"
@@ -33,7 +34,7 @@ const std::array<MenuViews::Entry, 11>& table()
         {MenuView::kPotions, "Potions", kBelowPanel, false, view<PotionsScene>()},
         {MenuView::kProfile, "My Profile", kBelowPanel, false, placeholder("ProfileScene")},
         {MenuView::kLeaderboard, "Leaderboard", kAbovePanel, true, view<LeaderboardScene>()},
-        {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, placeholder("HabitatShopScene")},
+        {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, view<HabitatShopScene>()},
         {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
         {MenuView::kDailyGift, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},
         {MenuView::kMailbox, "Mail Box", kBelowPanel, false, view<MailBoxScene>()},

@@ -43,15 +43,15 @@ void PopupFrame::stopPending()
     panel_->stopAllActions();
 }
 
-void PopupFrame::show()
+void PopupFrame::show(float panelScale)
 {
     if (!isBuilt()) return;
     if (onShow) onShow();
     // A hide still shrinking must not close the popup that is opening now.
     stopPending();
     SceneFrame::applyScreenScale(layer_);
-    panel_->runAction(engine::ScaleTo::create(kAnimationSeconds, SceneFrame::screenScaleX(),
-                                              SceneFrame::screenScaleY()));
+    panel_->runAction(engine::ScaleTo::create(kAnimationSeconds, panelScale * SceneFrame::screenScaleX(),
+                                              panelScale * SceneFrame::screenScaleY()));
 }
 
 void PopupFrame::hide(bool atOnce)

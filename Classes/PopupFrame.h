@@ -25,8 +25,9 @@ public:
     // Builds the hidden popup on `host`; false (nothing added) when the panel picture is missing.
     bool build(engine::Node* host, const std::string& panelPicture);
 
-    // Dimming at once, the panel grows in 0.2 s. onShow runs first.
-    void show();
+    // Dimming at once, the panel grows in 0.2 s to `panelScale` (a shop's detail shows at 2).
+    // onShow runs first.
+    void show(float panelScale = 1.0f);
     // The panel shrinks in 0.2 s, the dimming goes 0.2 s later; atOnce: both to scale 0 now,
     // nothing pending. onHide runs at once.
     void hide(bool atOnce = false);

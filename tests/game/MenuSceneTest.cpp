@@ -132,8 +132,7 @@ TEST_F(MenuSceneTest, SlotReadsNullOnceItsViewIsFreedAndTheGridWorksAgain)
     EXPECT_EQ(node_menu.get(), nullptr);
 
     tapAndStep(screens::gridButton(hub, 6));
-    ASSERT_NE(screens::openPlaceholder(), nullptr);
-    EXPECT_EQ(screens::openPlaceholder()->getViewClass(), "SpiderMartScene");
+    EXPECT_EQ(screens::openViewClass(), "SpiderMartScene");
 }
 
 TEST_F(MenuSceneTest, UnknownViewNumbersOpenNothing)
