@@ -4,10 +4,12 @@
 
 #include "AddFriendScene.h"
 #include "HabitatShopScene.h"
+#include "HowToPlayScene.h"
 #include "LeaderboardScene.h"
 #include "MailBoxScene.h"
 #include "PlaceholderView.h"
 #include "PotionsScene.h"
+#include "ProfileScene.h"
 #include "ScreenRoutes.h"
 #include "SpiderdexScene.h"
 
@@ -32,7 +34,7 @@ const std::array<MenuViews::Entry, 11>& table()
 {
     static const std::array<MenuViews::Entry, 11> views{{
         {MenuView::kPotions, "Potions", kBelowPanel, false, view<PotionsScene>()},
-        {MenuView::kProfile, "My Profile", kBelowPanel, false, placeholder("ProfileScene")},
+        {MenuView::kProfile, "My Profile", kBelowPanel, false, view<ProfileScene>()},
         {MenuView::kLeaderboard, "Leaderboard", kAbovePanel, true, view<LeaderboardScene>()},
         {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, view<HabitatShopScene>()},
         {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
@@ -41,7 +43,7 @@ const std::array<MenuViews::Entry, 11>& table()
         {MenuView::kFriends, "Friends", kBelowPanel, false, view<AddFriendScene>()},
         {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, [] { return SpiderdexScene::create(); }},
         {MenuView::kSettings, "Setting", kBelowPanel, false, placeholder("SettingScene")},
-        {MenuView::kHowToPlay, "How to Play", kAbovePanel, false, placeholder("HowToPlayScene")},
+        {MenuView::kHowToPlay, "How to Play", kAbovePanel, false, view<HowToPlayScene>()},
     }};
     return views;
 }

@@ -54,6 +54,15 @@ void PopupFrame::show(float panelScale)
                                               panelScale * SceneFrame::screenScaleY()));
 }
 
+void PopupFrame::showAtOnce()
+{
+    if (!isBuilt()) return;
+    if (onShow) onShow();
+    stopPending();
+    SceneFrame::applyScreenScale(layer_);
+    SceneFrame::applyScreenScale(panel_);
+}
+
 void PopupFrame::hide(bool atOnce)
 {
     if (!isBuilt()) return;

@@ -28,6 +28,8 @@ public:
     // Dimming at once, the panel grows in 0.2 s to `panelScale` (a shop's detail shows at 2).
     // onShow runs first.
     void show(float panelScale = 1.0f);
+    // Dimming and panel at full size at once.
+    void showAtOnce();
     // The panel shrinks in 0.2 s, the dimming goes 0.2 s later; atOnce: both to scale 0 now,
     // nothing pending. onHide runs at once.
     void hide(bool atOnce = false);

@@ -1,6 +1,7 @@
 #include "TopBottomPanel.h"
 
 #include "GameData.h"
+#include "ProfileRules.h"
 #include "ScreenRoutes.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
@@ -53,12 +54,6 @@ std::string levelText() { return "Lvl " + number(my_info.level_no); }
 std::string experienceText()
 {
     return "Exp:" + number(my_info.points) + "/" + number(targetPoints);
-}
-
-float experiencePercent()
-{
-    if (targetPoints <= 0) return 0;
-    return static_cast<float>(static_cast<double>(my_info.points) * 100.0 / static_cast<double>(targetPoints));
 }
 
 }  // namespace
@@ -138,7 +133,7 @@ void TopBottomPanel::createTopPanel()
     experienceBar->setMidpoint({0, 0.5f});
     experienceBar->setBarChangeRate({1, 0});
     experienceBar->setPosition(barBack->getContentSize().width / 2, barBack->getContentSize().height / 2);
-    experienceBar->setPercentage(experiencePercent());
+    experienceBar->setPercentage(ProfileRules::experiencePercent());
     barBack->addChild(experienceBar);
 
     if (engine::Sprite* heart = engine::Sprite::create("UP_left_Side_Heart.png")) {
@@ -215,7 +210,7 @@ void TopBottomPanel::updatePanelData()
 {
     setLabel(levelLabel, levelText(), kLevel.limit);
     setLabel(experienceLabel, experienceText(), kExperience.limit);
-    experienceBar->setPercentage(experiencePercent());
+    experienceBar->setPercentage(ProfileRules::experiencePercent());
     setLabel(coinLabel, number(my_info.coin), kCoins.limit);
     setLabel(potionLabel, number(my_info.potions), kPotions.limit);
     setLabel(gemLabel, number(my_info.gems), kGems.limit);

@@ -82,7 +82,11 @@ TEST_F(MenuSceneTest, GridIgnoresTapsWhileAViewIsOpen)
     tapAndStep(screens::gridButton(hub, 9));
     EXPECT_EQ(node_menu.get(), profile);
     EXPECT_EQ(title(), "My Profile");
-    EXPECT_EQ(findAllOf<PlaceholderView>().size(), 1u);
+    // Neither the friends view nor a placeholder standing for it was built.
+    EXPECT_EQ(findAll([](engine::Node* node) {
+                  return dynamic_cast<PlaceholderView*>(node) || std::string(node->className()) == "AddFriendScene";
+              }).size(),
+              0u);
 }
 
 TEST_F(MenuSceneTest, LeaderboardAndDailyGiftKeepCloseDisabledUntilTheyEnableIt)

@@ -10,6 +10,7 @@
 #include "CommanBridge.h"
 #include "GameData.h"
 #include "LeaderboardScene.h"
+#include "ProfileScene.h"
 #include "ScreenRoutes.h"
 #include "SpiderdexScene.h"
 #include "platform/engine/Http.h"
@@ -128,6 +129,18 @@ const std::vector<ScreenRow>& screens()
                             engine::test::tap(engine::test::findFirstOf<engine::MenuItemImage>(dex->getSpeciesList()));
                             engine::test::step();
                             ASSERT_GT(dex->getVariantList()->getItemCount(), 0);
+                        }});
+        list.push_back({"profile with an achievement, the editor and its drop-down open", [] {
+                            achievementsData_var = {{"", "Matchbox_26", "You acquires a Matchbox", "1 Jan", 4}};
+                            ScreenRoutes::goToMenu(MenuView::kProfile);
+                            engine::test::step();
+                            auto* profile = dynamic_cast<ProfileScene*>(node_menu.get());
+                            ASSERT_NE(profile, nullptr);
+                            engine::test::tap(profile->getViewButton(ProfileScene::kEditTag));
+                            engine::test::step();
+                            engine::test::tap(profile->getCountryItem());
+                            engine::test::step();
+                            ASSERT_TRUE(profile->isEditorOpen());
                         }});
         return list;
     }();
