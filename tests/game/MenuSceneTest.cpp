@@ -120,9 +120,9 @@ TEST_F(MenuSceneTest, ViewSwitchingThroughTheHubReplacesTheOpenView)
     ScreenRoutes::switchMenuView(first, MenuView::kProfile);
     step();
 
-    ASSERT_NE(screens::openPlaceholder(), nullptr);
+    ASSERT_EQ(screens::openViewClass(), "ProfileScene");
     EXPECT_NE(node_menu.get(), first);
-    EXPECT_EQ(findAllOf<PlaceholderView>().size(), 1u);
+    EXPECT_EQ(findAll([](engine::Node* node) { return std::string(node->className()) == "ProfileScene"; }).size(), 1u);
     EXPECT_EQ(title(), "My Profile");
     EXPECT_TRUE(screens::panelIn()->getCloseItem()->isEnabled());
 }

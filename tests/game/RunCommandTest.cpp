@@ -62,4 +62,20 @@ TEST(RunCommandTest, AScriptedTapOnASpiderOpensItsCareScreen)
     EXPECT_NE(out.find("text=\"Fights Won:\""), std::string::npos) << out;
 }
 
+// The menu reached from the home screen's panel: the profile and the how-to-play views are real views.
+TEST(RunCommandTest, AScriptOpensTheProfileAndHowToPlayFromTheMenu)
+{
+    TempDir dir;
+    // The panel's menu button, then its close button, in the bottom right corner; the grid's cells
+    // of views 3 and 12.
+    std::ofstream(dir.file("session.txt")) << "wait 3\ntap 1005 81\nwait 0.5\ntap 860 1525\nwait 0.5\n"
+                                              "expect-text My Profile\ndump\ntap 1005 81\nwait 0.5\n"
+                                              "tap 860 445\nwait 0.5\nexpect-text How to Play\ndump\n";
+    std::string out;
+    ASSERT_EQ(runCommand("--fast --script '" + dir.file("session.txt") + "'", out), 0) << out;
+    EXPECT_NE(out.find("  ProfileScene "), std::string::npos) << out;
+    EXPECT_NE(out.find("  HowToPlayScene "), std::string::npos) << out;
+    EXPECT_EQ(out.find("PlaceholderView"), std::string::npos) << out;
+}
+
 }  // namespace
