@@ -200,15 +200,9 @@ void ProfileScene::addNameBox()
     namePanel->setPosition(editPanel->getContentSize().width / 2, kNamePanelY);
     editPanel->addChild(namePanel);
     const float height = namePanel->getContentSize().height;
-    nameEditBox = engine::EditBox::create({kNameBoxWidth, kNameBoxHeightShare * height});
-    nameEditBox->setAnchorPoint({0.5f, 0.5f});
+    nameEditBox = createTextBox({kNameBoxWidth, kNameBoxHeightShare * height}, static_cast<int>(ProfileRules::kNameLength),
+                                kNameFontSize, kNameColour, engine::TextHAlignment::Left);
     nameEditBox->setPosition(kNameBoxX, height / 2);
-    nameEditBox->setMaxLength(static_cast<int>(ProfileRules::kNameLength));
-    nameEditBox->setFont("ARLRDBD.TTF", kNameFontSize);
-    nameEditBox->setFontColor(kNameColour);
-    nameEditBox->setTextHorizontalAlignment(engine::TextHAlignment::Left);
-    nameEditBox->setReturnType(engine::EditBox::ReturnType::Done);
-    nameEditBox->setInputMode(engine::EditBox::InputMode::SingleLine);
     namePanel->addChild(nameEditBox);
 }
 

@@ -126,6 +126,20 @@ engine::Label* SceneFrame::createLabel(const std::string& text, float fontSize)
     return engine::Label::createWithTTF(text, "ARLRDBD.TTF", fontSize);
 }
 
+engine::EditBox* SceneFrame::createTextBox(const engine::Size& size, int maxCharacters, float fontSize,
+                                          const engine::Color3B& colour, engine::TextHAlignment alignment)
+{
+    engine::EditBox* box = engine::EditBox::create(size);
+    box->setAnchorPoint({0.5f, 0.5f});
+    box->setMaxLength(maxCharacters);
+    box->setInputMode(engine::EditBox::InputMode::SingleLine);
+    box->setReturnType(engine::EditBox::ReturnType::Done);
+    box->setFont("ARLRDBD.TTF", fontSize);
+    box->setFontColor(colour);
+    box->setTextHorizontalAlignment(alignment);
+    return box;
+}
+
 void SceneFrame::retainButton(engine::Node* button)
 {
     if (button) retainedButtons.emplace_back(button);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EditBox.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Ref.h"
@@ -59,6 +60,10 @@ public:
     static void fitLabelWidthOrHeight(engine::Label* label, float widthLimit, float heightLimit);
     // The game's text font, "ARLRDBD.TTF".
     static engine::Label* createLabel(const std::string& text, float fontSize);
+    // A one-line box in the game's font, centred on its position, taking at most `maxCharacters`
+    // characters; the keyboard's return key reads Done and ends the editing.
+    static engine::EditBox* createTextBox(const engine::Size& size, int maxCharacters, float fontSize,
+                                          const engine::Color3B& colour, engine::TextHAlignment alignment);
     // Popup and panel text colour where a screen gives no other.
     static constexpr engine::Color4B kPopupTextColour{144, 70, 39, 255};
     // "tap_button.mp3", once, at pitch 1, centred, full gain.

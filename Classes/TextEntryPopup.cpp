@@ -32,15 +32,9 @@ bool TextEntryPopup::build(engine::Node* host, const std::vector<ButtonPicture>&
     textBox->setPosition(size.width * 0.5f, size.height * kTextBoxY);
     panel->addChild(textBox);
     const engine::Size boxSize = textBox->getContentSize();
-    editBox = engine::EditBox::create({boxSize.width * kEntryShare, boxSize.height * kEntryShare});
-    editBox->setAnchorPoint({0.5f, 0.5f});
+    editBox = SceneFrame::createTextBox({boxSize.width * kEntryShare, boxSize.height * kEntryShare}, kMaxTextLength,
+                                        kEntryFontSize, kEntryColour, engine::TextHAlignment::Center);
     editBox->setPosition(boxSize.width * 0.5f, boxSize.height * 0.5f);
-    editBox->setMaxLength(kMaxTextLength);
-    editBox->setInputMode(engine::EditBox::InputMode::SingleLine);
-    editBox->setReturnType(engine::EditBox::ReturnType::Done);
-    editBox->setFont("ARLRDBD.TTF", kEntryFontSize);
-    editBox->setFontColor(kEntryColour);
-    editBox->setTextHorizontalAlignment(engine::TextHAlignment::Center);
     textBox->addChild(editBox);
 
     engine::Menu* buttonMenu = engine::Menu::create();
