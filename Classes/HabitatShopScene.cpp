@@ -82,13 +82,11 @@ void HabitatShopScene::askToBuy(int itemNo)
     }
     selectedItemNo = itemNo;
     if (my_info.level_no < row->unlockLevel) {
-        buyPopup.displayBuyPopup(format("You must be level %d to unlock\nthe %s.", row->unlockLevel, row->name.c_str()),
-                                 BuyPopup::kMessage);
+        buyPopup.displayBuyPopup(ShopGrid::unlockMessage(row->unlockLevel, row->name), BuyPopup::kMessage);
         return;
     }
     const char* currency = ShopRules::paysInGems(*row) ? "Gems" : "Coins";
-    buyPopup.displayBuyPopup(format("Buy a\n%s\n for %d %s?", row->name.c_str(), row->price, currency),
-                             BuyPopup::kQuestion);
+    buyPopup.displayBuyPopup(ShopGrid::buyQuestion(row->name, row->price, currency), BuyPopup::kQuestion);
 }
 
 void HabitatShopScene::buySelectedItem()

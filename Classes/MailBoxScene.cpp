@@ -73,14 +73,6 @@ void setShown(engine::MenuItemImage* button, bool shown)
     button->setEnabled(shown);
 }
 
-std::string spiderTypeName(int32_t spiderType)
-{
-    if (spiderType >= 0 && static_cast<size_t>(spiderType) < spider_type_names.size())
-        return spider_type_names[static_cast<size_t>(spiderType)];
-    engine::log("Mailbox spider of type %d: no type name", spiderType);
-    return "";
-}
-
 }  // namespace
 
 bool MailBoxScene::init()
@@ -162,7 +154,7 @@ void MailBoxScene::createCell(int row, engine::Node* content, const engine::Vec2
     fitLabelWidthOrHeight(title, kTitleWidthLimit, kTitleHeightLimit);
 
     const std::string info = spider ? format("Rarity: %d (%s)", delivery.spiderData.rarity,
-                                             spiderTypeName(delivery.spiderData.spiderType).c_str())
+                                             SpiderLooks::typeName(delivery.spiderData.spiderType).c_str())
                                     : format("Strength: %d", delivery.habitatData.strength);
     engine::Label* infoLabel = addTextLabel(panel, info, kInfoFontSize, kInfoPlace);
     infoLabel->setAnchorPoint(kLeftMiddle);

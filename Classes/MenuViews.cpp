@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AddFriendScene.h"
+#include "DailyGiftScene.h"
 #include "HabitatShopScene.h"
 #include "HowToPlayScene.h"
 #include "LeaderboardScene.h"
@@ -11,6 +12,7 @@
 #include "PotionsScene.h"
 #include "ProfileScene.h"
 #include "ScreenRoutes.h"
+#include "SpiderMartScene.h"
 #include "SpiderdexScene.h"
 
 namespace {
@@ -37,8 +39,8 @@ const std::array<MenuViews::Entry, 11>& table()
         {MenuView::kProfile, "My Profile", kBelowPanel, false, view<ProfileScene>()},
         {MenuView::kLeaderboard, "Leaderboard", kAbovePanel, true, view<LeaderboardScene>()},
         {MenuView::kHabitatShop, "Habitat Shop", kBelowPanel, false, view<HabitatShopScene>()},
-        {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, placeholder("SpiderMartScene")},
-        {MenuView::kDailyGift, nullptr, kAbovePanel, true, placeholder("DailyGiftScene", true)},
+        {MenuView::kSpiderMart, "Spider Mart", kBelowPanel, false, view<SpiderMartScene>()},
+        {MenuView::kDailyGift, nullptr, kAbovePanel, true, [] { return DailyGiftScene::create(true); }},
         {MenuView::kMailbox, "Mail Box", kBelowPanel, false, view<MailBoxScene>()},
         {MenuView::kFriends, "Friends", kBelowPanel, false, view<AddFriendScene>()},
         {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, [] { return SpiderdexScene::create(); }},

@@ -1,5 +1,6 @@
 #include "ScreenRoutes.h"
 
+#include "DailyGiftScene.h"
 #include "EatingScene.h"
 #include "FightScene.h"
 #include "HabitatItemScene.h"
@@ -10,6 +11,13 @@
 #include "TopBottomPanel.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
+
+namespace {
+
+// Above the forest's panel.
+constexpr int kGiftBoxZOrder = 5001;
+
+}  // namespace
 
 namespace ScreenRoutes {
 
@@ -68,6 +76,21 @@ void switchMenuView(engine::Node* openView, int view)
     node_menu = nullptr;
     hub->openSpecificView(view);
     openView->removeFromParent();
+}
+
+bool openForestGiftBox(engine::Node* forest)
+{
+    if (!forest) return false;
+    TopBottomPanel::lockPanelOf(forest, true);
+    DailyGiftScene* overlay = DailyGiftScene::create(false);
+    if (!overlay) {
+        engine::log("Gift box overlay could not be built: nothing opened");
+        TopBottomPanel::lockPanelOf(forest, false);
+        return false;
+    }
+    forest->addChild(overlay, kGiftBoxZOrder);
+    node_menu = overlay;
+    return true;
 }
 
 void closeMenuView(engine::Node* openView)

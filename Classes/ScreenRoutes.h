@@ -52,6 +52,11 @@ void goToForest();
 // `node_menu` cleared, the hub opens `view` (a fresh one when it is the same number), and
 // `openView` removes itself.
 void switchMenuView(engine::Node* openView, int view);
+// A forest gift box opened on `forest`: its panel's bottom buttons disabled, the gift overlay
+// (the daily gift's, in its gift-box mode) added at z 5001 and kept in `node_menu`. The overlay
+// credits or ships the gift, enables the panel and removes itself. False (panel enabled again,
+// logged) when the overlay cannot be built.
+bool openForestGiftBox(engine::Node* forest);
 // A menu view closing itself: the panel's buttons enabled and its title "Menu" again,
 // `node_menu` cleared, `openView` removed; the hub's grid answers again.
 void closeMenuView(engine::Node* openView);

@@ -59,6 +59,10 @@ public:
     void closeBigPopup();
     void setListEnabled(bool enabled);
 
+    // The buy popup's texts for a locked item and for the question.
+    static std::string unlockMessage(int32_t unlockLevel, const std::string& name);
+    static std::string buyQuestion(const std::string& name, int32_t price, const char* currency);
+
     // The centre of cell `index` (0-based) in the list's content, for `cellCount` cells.
     static engine::Vec2 cellCentre(int index, int cellCount);
     static float contentHeight(int cellCount);

@@ -36,3 +36,11 @@ skeleton::SkeletonAnimation* SpiderLooks::createAnimation(const SpiderInfo& spid
 {
     return createAnimation(atlasName(spider));
 }
+
+std::string SpiderLooks::typeName(int32_t spiderType)
+{
+    if (spiderType >= 0 && static_cast<size_t>(spiderType) < spider_type_names.size())
+        return spider_type_names[static_cast<size_t>(spiderType)];
+    engine::log("Spider of type %d: no type name", spiderType);
+    return "";
+}

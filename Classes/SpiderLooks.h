@@ -18,6 +18,8 @@ public:
     static std::string atlasName(const SpiderInfo& spider);
     // The forest's wild mate of a species and colour: "Female_%.2d_%.2d.atlas".
     static std::string wildMateAtlasName(int32_t species, int32_t colour);
+    // The entry of spider_type_names for a type ("Legendary"); empty (logged) when there is none.
+    static std::string typeName(int32_t spiderType);
 
     // A new animation from the cached renderer of `atlas`, playing "Idle" looped; null (logged)
     // when the cache holds no renderer for it.

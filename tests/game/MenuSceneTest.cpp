@@ -1,7 +1,9 @@
+#include "DailyGiftScene.h"
 #include "GameData.h"
 #include "ScreenRoutes.h"
 #include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "support/ScreenTest.h"
 
 namespace {
@@ -89,27 +91,22 @@ TEST_F(MenuSceneTest, GridIgnoresTapsWhileAViewIsOpen)
               0u);
 }
 
-TEST_F(MenuSceneTest, LeaderboardAndDailyGiftKeepCloseDisabledUntilTheyEnableIt)
+TEST_F(MenuSceneTest, TheDailyGiftKeepsCloseDisabledUntilItCloses)
 {
     // The leaderboard, built now, has its own test of this.
-    for (int viewNumber : {7}) {
-        SCOPED_TRACE(viewNumber);
-        runHub(viewNumber);
-        TopBottomPanel* panel = screens::panelIn();
-        engine::Node* view = node_menu.get();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(panel->getCloseItem()->isEnabled());
+    engine::Random::get().forceNextInts({3, 5});  // five coins
+    runHub(7);
+    TopBottomPanel* panel = screens::panelIn();
+    auto* gift = dynamic_cast<DailyGiftScene*>(node_menu.get());
+    ASSERT_NE(gift, nullptr);
+    EXPECT_FALSE(panel->getCloseItem()->isEnabled());
+    tapAndStep(panel->getCloseItem());
+    EXPECT_EQ(node_menu.get(), gift);
 
-        tapAndStep(panel->getCloseItem());
-        EXPECT_EQ(node_menu.get(), view);
-
-        // The placeholder stands for the view ending its work and enabling the panel.
-        advance(PlaceholderView::kReleaseDelaySeconds);
-        EXPECT_TRUE(panel->getCloseItem()->isEnabled());
-        tapAndStep(panel->getCloseItem());
-        EXPECT_FALSE(node_menu);
-        EXPECT_EQ(title(), "Menu");
-    }
+    tapAndStep(gift->getButton(DailyGiftScene::kAccept));
+    EXPECT_FALSE(node_menu);
+    EXPECT_TRUE(panel->getCloseItem()->isEnabled());
+    EXPECT_EQ(title(), "Menu");
 }
 
 TEST_F(MenuSceneTest, ViewSwitchingThroughTheHubReplacesTheOpenView)

@@ -14,8 +14,10 @@
 #include "ScreenRoutes.h"
 #include "SpiderdexScene.h"
 #include "platform/engine/Http.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pictures.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/TestDriver.h"
 #include "support/GameBoot.h"
 
@@ -120,6 +122,11 @@ const std::vector<ScreenRow>& screens()
                             answerAll("/users/list", "{}");
                             answerAll("/users/getLeaderboard", R"({"leaderboard":[{"unique_id":"X","photo":"bad"}]})");
                             ASSERT_GT(dynamic_cast<LeaderboardScene*>(node_menu.get())->getListView()->getItemCount(), 2);
+                        }});
+        list.push_back({"daily gift, a habitat item offered", [] {
+                            engine::KeyValueStore::get().remove("DailyReward");
+                            engine::Random::get().forceNextInts({4, 3});
+                            ScreenRoutes::goToMenu(MenuView::kDailyGift);
                         }});
         list.push_back({"spiderdex, the colours of a species", [] {
                             ScreenRoutes::goToMenu(MenuView::kSpiderdex);
