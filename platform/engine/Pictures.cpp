@@ -48,8 +48,13 @@ std::optional<Size2> Pictures::sizeOf(const std::string& name) {
 
 std::optional<Size2> Pictures::knownSize(const std::string& name) {
     if (auto it = overrides_.find(name); it != overrides_.end()) return it->second;
-    if (auto fromFile = sizeFromFile(name)) return fromFile;
     loadManifest();
+    if (auto it = answers_.find(name); it != answers_.end()) return it->second;
+    return answers_[name] = sizeFromResources(name);
+}
+
+std::optional<Size2> Pictures::sizeFromResources(const std::string& name) {
+    if (auto fromFile = sizeFromFile(name)) return fromFile;
     if (auto it = manifest_.find(name); it != manifest_.end()) return it->second;
     return std::nullopt;
 }
@@ -69,6 +74,7 @@ void Pictures::loadManifest() {
     manifestLoaded_ = true;
     manifestPath_ = path;
     manifest_.clear();
+    answers_.clear();
 
     std::ifstream file(path);
     std::string line;

@@ -12,7 +12,8 @@ struct Size2 {
 };
 
 // Picture sizes without pixels: a real image file in the resource folder (its header), then the
-// manifest "pictures.txt" (name width height a line), then a default size.
+// manifest "pictures.txt" (name width height a line), then a default size. Each answer is kept
+// for as long as the resource folder stays the same, so a file is opened at most once.
 class Pictures {
 public:
     static Pictures& get();
@@ -31,6 +32,8 @@ public:
 private:
     // Set size, then image file header, then manifest; nullopt when none knows the picture.
     std::optional<Size2> knownSize(const std::string& name);
+    std::optional<Size2> sizeFromResources(const std::string& name);
+    // Reads the manifest of the current resource folder, forgetting the answers of another one.
     void loadManifest();
     std::optional<Size2> sizeFromFile(const std::string& name);
 
@@ -40,6 +43,7 @@ private:
     Size2 default_{100, 100};
     std::map<std::string, Size2> overrides_;
     std::map<std::string, Size2> manifest_;
+    std::map<std::string, std::optional<Size2>> answers_;  // file or manifest, per name
     std::set<std::string> missing_;
     std::set<std::string> loggedMissing_;
 };
