@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kFrames = 16;
 constexpr float kFrameSeconds = 0.1f;
+constexpr int kSpinTag = 6001;
 
 }  // namespace
 
@@ -22,14 +23,23 @@ void LoadingSpinner::build(engine::Node* host)
     sprite->setPosition(kDesignCentreX, kDesignCentreY);
     SceneFrame::applyScreenScale(sprite);
     sprite->setVisible(false);
-    std::vector<std::string> frames;
-    for (int n = 1; n <= kFrames; ++n) frames.push_back(format("Loading_%d.png", n));
-    sprite->runAction(
-        engine::RepeatForever::create(engine::Animate::create(engine::Animation::create(frames, kFrameSeconds))));
     host->addChild(sprite, kZOrder);
 }
 
+// A hidden spinner does not animate: it would change pictures on every tenth of a second unseen.
 void LoadingSpinner::setShown(bool shown)
 {
-    if (sprite) sprite->setVisible(shown);
+    if (!sprite) return;
+    sprite->setVisible(shown);
+    const bool spinning = sprite->getActionByTag(kSpinTag) != nullptr;
+    if (shown && !spinning) {
+        std::vector<std::string> frames;
+        for (int n = 1; n <= kFrames; ++n) frames.push_back(format("Loading_%d.png", n));
+        engine::Action* spin =
+            engine::RepeatForever::create(engine::Animate::create(engine::Animation::create(frames, kFrameSeconds)));
+        spin->setTag(kSpinTag);
+        sprite->runAction(spin);
+    } else if (!shown && spinning) {
+        sprite->stopActionByTag(kSpinTag);
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The loading spinner shown while a server request runs: "Loading_%d.png" 1 to 16 at 0.1 s
-// each, for ever, at the screen centre, above every popup (z 6001), hidden until shown.
+// each, for ever while shown, at the screen centre, above every popup (z 6001), hidden until shown.
 //
 //   spinner.build(this);                  // in the screen's or view's init()
 //   spinner.show(); ... spinner.hide();   // around the request; buttons check isShowing()

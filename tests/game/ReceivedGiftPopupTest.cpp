@@ -94,6 +94,24 @@ TEST_F(ReceivedGiftPopupTest, SellingTwoGiftsCreditsEachOnceAndClosesThePopup)
     EXPECT_TRUE(mailBoxData_var.empty());
 }
 
+TEST_F(ReceivedGiftPopupTest, TheSpinnerTurnsOnlyWhileItShows)
+{
+    ReceivedGiftPopup* gifts = openWithGifts({habitatGift(11, kBirdOfParadiseRow)});
+    engine::Sprite* spinner = gifts->getLoadingSpinner();
+    advance(0.5);
+    EXPECT_EQ(spinner->getPicture(), "Loading_1.png");
+    EXPECT_EQ(spinner->getNumberOfRunningActions(), 0u);
+
+    press(ReceivedGiftPopup::kSellTag);
+    const std::string shown = spinner->getPicture();
+    advance(0.2);
+    EXPECT_NE(spinner->getPicture(), shown);
+
+    reply(200, R"({"status":1})");
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_EQ(spinner->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ReceivedGiftPopupTest, AGiftConsumedOnTheServerIsNeverOfferedAgain)
 {
     openWithGifts({habitatGift(11, kBirdOfParadiseRow), habitatGift(12, 0, "FRIEND-C")});
