@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include "CommanBridge.h"
 #include "GameData.h"
@@ -19,15 +21,35 @@ constexpr size_t kIdentityShownChars = 4;
 
 }  // namespace
 
+namespace {
+
+// The literal text before and after the pattern's one conversion.
+std::pair<std::string_view, std::string_view> around(const char* pattern, std::string_view conversion)
+{
+    const std::string_view text(pattern);
+    const size_t at = text.find(conversion);
+    if (at == std::string_view::npos)
+        return {text, {}};
+    return {text.substr(0, at), text.substr(at + conversion.size())};
+}
+
+}  // namespace
+
 FormBody& FormBody::add(const char* pattern, const std::string& text)
 {
-    text_ += format(pattern, engine::formEncode(text).c_str());
+    const auto [before, after] = around(pattern, "%s");
+    text_ += before;
+    engine::formEncodeInto(text_, text);
+    text_ += after;
     return *this;
 }
 
 FormBody& FormBody::add(const char* pattern, int32_t number)
 {
-    text_ += format(pattern, static_cast<int>(number));
+    const auto [before, after] = around(pattern, "%d");
+    text_ += before;
+    text_ += std::to_string(number);
+    text_ += after;
     return *this;
 }
 

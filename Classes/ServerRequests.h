@@ -14,8 +14,9 @@
 #include "platform/engine/Http.h"
 #include "platform/engine/Ref.h"
 
-// A form body built piece by piece from printf patterns ("&name=%s", "&points=%d"). Text values
-// are form-encoded before they go in, so "&", "=", "+" and "%" inside them stay data.
+// A form body built piece by piece from patterns: literal text around one conversion ("&name=%s",
+// "&points=%d"). Text values are form-encoded straight into the body, so "&", "=", "+" and "%"
+// inside them stay data.
 class FormBody {
 public:
     FormBody& add(const char* pattern, const std::string& text);

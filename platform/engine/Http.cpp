@@ -1,7 +1,6 @@
 #include "platform/engine/Http.h"
 
-#include <cctype>
-#include <cstdio>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -82,9 +81,17 @@ int ScriptedHttp::find(const std::string& urlSuffix) const {
 
 namespace {
 
-bool keptAsIs(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*';
+// Letters, digits and "-_.*" go as they are; space becomes "+"; every other byte "%XX".
+constexpr std::array<bool, 256> makeKeptTable() {
+    std::array<bool, 256> kept{};
+    for (int c = '0'; c <= '9'; ++c) kept[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) kept[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) kept[c] = true;
+    for (char c : {'-', '_', '.', '*', ' '}) kept[static_cast<unsigned char>(c)] = true;
+    return kept;
 }
+constexpr std::array<bool, 256> kKeptOrPlus = makeKeptTable();
+constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -95,20 +102,25 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::string formEncode(const std::string& value) {
-    std::string out;
-    out.reserve(value.size() * 3);
+void formEncodeInto(std::string& out, std::string_view value) {
+    size_t length = 0;
+    for (unsigned char c : value) length += kKeptOrPlus[c] ? 1 : 3;
+    size_t at = out.size();
+    out.resize(at + length);
     for (unsigned char c : value) {
-        if (keptAsIs(c)) {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
+        if (kKeptOrPlus[c]) {
+            out[at++] = c == ' ' ? '+' : static_cast<char>(c);
         } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
+            out[at++] = '%';
+            out[at++] = kUpperHex[c >> 4];
+            out[at++] = kUpperHex[c & 0xf];
         }
     }
+}
+
+std::string formEncode(const std::string& value) {
+    std::string out;
+    formEncodeInto(out, value);
     return out;
 }
 

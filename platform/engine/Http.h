@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -77,6 +78,8 @@ private:
 
 // Form encoding: letters, digits and "-_.*" as they are, space as "+", every other byte as %XX.
 std::string formEncode(const std::string& value);
+// The same, appended to `out`.
+void formEncodeInto(std::string& out, std::string_view value);
 std::string formDecode(const std::string& value);
 std::map<std::string, std::string> decodeFormBody(const std::string& body);
 
