@@ -1,22 +1,21 @@
 #include "SavedCollections.h"
 
-#include <picojson.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cfloat>
-#include <cinttypes>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "JsonReader.h"
-#include "TextFormat.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -30,129 +29,230 @@ using JsonValue = rapidjson::Value;
 
 // ---- writing
 
-// An element's object; every scalar goes in as a string, as the saved format wants.
-class JsonObject {
+constexpr char kLowerHex[] = "0123456789abcdef";
+
+// Compact JSON written straight into one text, escaped as picojson escapes, every scalar a
+// string. Members go in the byte order of their names, the order a sorted object map gives.
+class JsonText {
 public:
-    JsonObject& number(const char* name, int32_t value) { return text(name, format("%d", value)); }
-    JsonObject& instant(const char* name, int64_t value) { return text(name, format("%" PRId64, value)); }
-    JsonObject& real(const char* name, float value) { return text(name, format("%f", value)); }
-    JsonObject& flag(const char* name, bool value) { return number(name, value ? 1 : 0); }
-    JsonObject& text(const char* name, const std::string& value)
+    JsonText() { text_ += '{'; }
+
+    JsonText& number(std::string_view name, int64_t value)
     {
-        members_[name] = picojson::value(value);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return scalar(name, std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    // As printf's "%f" writes it.
+    JsonText& real(std::string_view name, float value)
+    {
+        char digits[64];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::fixed, 6).ptr;
+        return scalar(name, std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    JsonText& flag(std::string_view name, bool value) { return scalar(name, value ? "1" : "0"); }
+    JsonText& text(std::string_view name, std::string_view value)
+    {
+        key(name);
+        quoted(value);
         return *this;
     }
-    JsonObject& child(const std::string& name, JsonObject&& object)
+    JsonText& begin(std::string_view name)
     {
-        members_[name] = picojson::value(std::move(object.members_));
+        key(name);
+        text_ += '{';
+        first_ = true;
         return *this;
     }
-    std::string serialized() const { return picojson::value(members_).serialize(); }
+    // A member named prefix + number.
+    JsonText& begin(std::string_view prefix, size_t number)
+    {
+        separate();
+        text_ += '"';
+        text_ += prefix;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        text_.append(digits, end);
+        text_ += "\":{";
+        first_ = true;
+        return *this;
+    }
+    JsonText& end()
+    {
+        text_ += '}';
+        first_ = false;
+        return *this;
+    }
+    std::string take()
+    {
+        text_ += '}';
+        return std::move(text_);
+    }
 
 private:
-    picojson::object members_;
+    void separate()
+    {
+        if (!first_)
+            text_ += ',';
+        first_ = false;
+    }
+    void key(std::string_view name)
+    {
+        separate();
+        text_ += '"';
+        text_ += name;
+        text_ += "\":";
+    }
+    JsonText& scalar(std::string_view name, std::string_view digits)
+    {
+        key(name);
+        text_ += '"';
+        text_ += digits;
+        text_ += '"';
+        return *this;
+    }
+    void quoted(std::string_view value)
+    {
+        text_ += '"';
+        size_t plain = 0;
+        for (size_t i = 0; i < value.size(); ++i) {
+            const char* escape = escapeOf(value[i]);
+            if (!escape)
+                continue;
+            text_.append(value.data() + plain, i - plain);
+            plain = i + 1;
+            if (*escape) {
+                text_ += escape;
+            } else {
+                const auto byte = static_cast<unsigned char>(value[i]);
+                text_ += "\\u00";
+                text_ += kLowerHex[byte >> 4];
+                text_ += kLowerHex[byte & 0xf];
+            }
+        }
+        text_.append(value.data() + plain, value.size() - plain);
+        text_ += '"';
+    }
+    // The escape of a byte, "" for one written as \u00XX, null for one written as it is.
+    static const char* escapeOf(char c)
+    {
+        switch (c) {
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+        case '/': return "\\/";
+        case '\b': return "\\b";
+        case '\f': return "\\f";
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: return static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? "" : nullptr;
+        }
+    }
+
+    std::string text_;
+    bool first_ = true;
 };
 
-template <typename Element, typename Build>
-JsonObject numberedObject(const std::vector<Element>& elements, const std::function<std::string(size_t)>& nameOf,
-                          Build build)
+// 1..count in the byte order of their decimal names (1, 10, 11, 2, ...).
+std::vector<size_t> inNameOrder(size_t count)
 {
-    JsonObject root;
-    for (size_t i = 0; i < elements.size(); ++i)
-        root.child(nameOf(i + 1), build(elements[i]));
-    return root;
+    std::vector<size_t> order;
+    order.reserve(count);
+    size_t number = 1;
+    for (size_t i = 0; i < count; ++i) {
+        order.push_back(number);
+        if (number * 10 <= count) {
+            number *= 10;
+            continue;
+        }
+        if (number >= count)
+            number /= 10;
+        ++number;
+        while (number % 10 == 0)
+            number /= 10;
+    }
+    return order;
 }
 
-std::function<std::string(size_t)> prefix(const char* pattern)
+// Element n (from 1) as the member prefix + n.
+template <typename Element, typename Write>
+void writeNumbered(JsonText& json, std::string_view prefix, const std::vector<Element>& elements, Write write)
 {
-    return [pattern](size_t position) { return format(pattern, static_cast<int>(position)); };
+    for (size_t number : inNameOrder(elements.size())) {
+        json.begin(prefix, number);
+        write(json, elements[number - 1]);
+        json.end();
+    }
 }
 
-JsonObject spiderInfoObject(const SpiderInfo& info)
+void writeSpiderInfo(JsonText& json, const SpiderInfo& info)
 {
-    JsonObject object;
-    object.number("spiderNo", info.spiderNo)
-        .number("spiderColor", info.spiderColor)
-        .number("spiderType", info.spiderType)
+    json.number("maxValue", info.maxValue)
         .text("name", info.name)
         .number("rarity", info.rarity)
-        .number("maxValue", info.maxValue)
+        .number("spiderColor", info.spiderColor)
+        .number("spiderNo", info.spiderNo)
+        .number("spiderType", info.spiderType)
         .number("value", info.value);
-    return object;
 }
 
-JsonObject spiderObject(const SpiderData& spider)
+void writeSpider(JsonText& json, const SpiderData& spider)
 {
-    JsonObject object;
-    object.number("no", spider.no)
-        .child("spiderData", spiderInfoObject(spider.spiderData))
-        .number("matchboxPosition", spider.matchboxPosition)
-        .number("growth", spider.growth)
-        .number("strength", spider.strength)
-        .number("totalStrength", spider.totalStrength)
-        .number("fightWon", spider.fightWon)
+    json.number("eggToHatchTime", spider.eggToHatchTime)
+        .number("eggToHatchTime_init", spider.eggToHatchTime_init)
         .number("fightLost", spider.fightLost)
-        .instant("eggToHatchTime", spider.eggToHatchTime)
-        .instant("eggToHatchTime_init", spider.eggToHatchTime_init)
-        .flag("isTamed", spider.isTamed);
-    return object;
+        .number("fightWon", spider.fightWon)
+        .number("growth", spider.growth)
+        .flag("isTamed", spider.isTamed)
+        .number("matchboxPosition", spider.matchboxPosition)
+        .number("no", spider.no)
+        .begin("spiderData");
+    writeSpiderInfo(json, spider.spiderData);
+    json.end().number("strength", spider.strength).number("totalStrength", spider.totalStrength);
 }
 
-JsonObject habitatInfoObject(const HabitatInfo& info)
+void writeDelivery(JsonText& json, const MailBoxData& delivery)
 {
-    JsonObject object;
-    object.number("No", info.No)
-        .number("strength", info.strength)
-        .number("habitatType", info.habitatType)
-        .text("name", info.name);
-    return object;
-}
-
-JsonObject deliveryObject(const MailBoxData& delivery)
-{
-    JsonObject object;
-    object.number("itemType", delivery.itemType)
-        .number("processPercentage", delivery.processPercentage)
+    json.number("deliverytime", delivery.deliverytime)
+        .number("deliverytime_init", delivery.deliverytime_init)
+        .begin("habitatData")
+        .number("No", delivery.habitatData.No)
+        .number("habitatType", delivery.habitatData.habitatType)
+        .text("name", delivery.habitatData.name)
+        .number("strength", delivery.habitatData.strength)
+        .end()
         .number("instantDeliveryPotion", delivery.instantDeliveryPotion)
-        .instant("deliverytime", delivery.deliverytime)
-        .instant("deliverytime_init", delivery.deliverytime_init)
-        .child("spiderData", spiderInfoObject(delivery.spiderData))
-        .child("habitatData", habitatInfoObject(delivery.habitatData));
-    return object;
+        .number("itemType", delivery.itemType)
+        .number("processPercentage", delivery.processPercentage)
+        .begin("spiderData");
+    writeSpiderInfo(json, delivery.spiderData);
+    json.end();
 }
 
-JsonObject placedItemObject(const MatchesBoxItemData& item)
+void writePlacedItem(JsonText& json, const MatchesBoxItemData& item)
 {
-    JsonObject object;
-    object.number("itemNo", item.itemNo)
-        .number("type", item.type)
+    json.number("itemNo", item.itemNo)
         .real("positionX", item.positionX)
-        .real("positionY", item.positionY);
-    return object;
+        .real("positionY", item.positionY)
+        .number("type", item.type);
 }
 
-JsonObject compartmentObject(const MatchesBoxData& compartment)
+void writeCompartment(JsonText& json, const MatchesBoxData& compartment)
 {
-    JsonObject object;
-    object.number("no", compartment.no)
-        .text("name", compartment.name)
-        .number("cutintime", compartment.cutintime)
-        .flag("isOpen", compartment.isOpen)
-        .child("matchBoxData",
-               numberedObject(compartment.matchBoxData, prefix("MatchesboxData_item_%d"), placedItemObject));
-    return object;
+    json.number("cutintime", compartment.cutintime).flag("isOpen", compartment.isOpen).begin("matchBoxData");
+    writeNumbered(json, "MatchesboxData_item_", compartment.matchBoxData, writePlacedItem);
+    json.end().text("name", compartment.name).number("no", compartment.no);
 }
 
-JsonObject spiderdexEntryObject(const SpiderdexSpidersData& entry)
+void writeSpiderdexEntry(JsonText& json, const SpiderdexSpidersData& entry)
 {
-    JsonObject object;
-    object.text("name", entry.name)
-        .number("spiderNo", entry.spiderNo)
-        .number("spiderColor", entry.spiderColor)
-        .number("spiderType", entry.spiderType)
+    json.flag("isOpen", entry.isOpen)
+        .text("name", entry.name)
         .number("price", entry.price)
-        .flag("isOpen", entry.isOpen);
-    return object;
+        .number("spiderColor", entry.spiderColor)
+        .number("spiderNo", entry.spiderNo)
+        .number("spiderType", entry.spiderType);
 }
 
 // ---- reading
@@ -165,17 +265,45 @@ std::unique_ptr<rapidjson::Document> parsedObject(const std::string& text)
     return document;
 }
 
-const JsonValue* memberNamed(const JsonValue& object, const std::string& name)
-{
-    if (!object.IsObject())
-        return nullptr;
-    const auto member = object.FindMember(rapidjson::StringRef(name.data(), name.size()));
-    return member == object.MemberEnd() ? nullptr : &member->value;
-}
-
 size_t memberCount(const JsonValue* object)
 {
     return object && object->IsObject() ? object->MemberCount() : 0;
+}
+
+// Decimal conversions; out-of-range values saturate.
+int32_t intFromChars(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10);
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int64_t int64FromChars(const char* text)
+{
+    const double value = std::strtod(text, nullptr);
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kTwoTo63)
+        return std::numeric_limits<int64_t>::max();
+    if (value < -kTwoTo63)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(value);
+}
+
+float floatFromChars(const char* text)
+{
+    const double value = std::strtod(text, nullptr);
+    if (std::isnan(value))
+        return 0.0f;
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(value);
 }
 
 // Reads the members of one element. The first problem met is kept; later lookups still
@@ -190,20 +318,14 @@ public:
         }
     }
 
-    int32_t integer(const char* name) { return SavedCollections::toInt(text(name)); }
-    int64_t instant(const char* name) { return SavedCollections::toInt64(text(name)); }
-    float real(const char* name) { return SavedCollections::toFloat(text(name)); }
+    int32_t integer(const char* name) { return intFromChars(chars(name)); }
+    int64_t instant(const char* name) { return int64FromChars(chars(name)); }
+    float real(const char* name) { return floatFromChars(chars(name)); }
     bool flag(const char* name) { return integer(name) != 0; }
     std::string text(const char* name)
     {
-        const JsonValue* value = lookup(name);
-        if (!value)
-            return {};
-        if (!value->IsString()) {
-            fail(std::string(name) + " is not a text");
-            return {};
-        }
-        return std::string(value->GetString(), value->GetStringLength());
+        const JsonValue* value = textValue(name);
+        return value ? std::string(value->GetString(), value->GetStringLength()) : std::string();
     }
     ElementReader child(const char* name)
     {
@@ -221,11 +343,27 @@ public:
     bool ok() const { return problem_.empty(); }
 
 private:
+    // The text's characters (a parsed text ends in a zero byte); "" when there is none.
+    const char* chars(const char* name)
+    {
+        const JsonValue* value = textValue(name);
+        return value ? value->GetString() : "";
+    }
+    const JsonValue* textValue(const char* name)
+    {
+        const JsonValue* value = lookup(name);
+        if (value && !value->IsString()) {
+            fail(std::string(name) + " is not a text");
+            return nullptr;
+        }
+        return value;
+    }
     const JsonValue* lookup(const char* name)
     {
         if (!object_)
             return nullptr;
-        const JsonValue* value = memberNamed(*object_, name);
+        const auto member = object_->FindMember(name);
+        const JsonValue* value = member == object_->MemberEnd() ? nullptr : &member->value;
         if (!value)
             fail(std::string("no ") + name);
         return value;
@@ -245,41 +383,70 @@ void logLeftOut(const std::string& member, const std::string& problem)
     engine::log("Saved data: %s left out (%s)", member.c_str(), problem.c_str());
 }
 
-// The number n of a member named nameOf(n), or 0 when the name is not one of those.
-size_t numberOfMember(const std::string& name, const std::function<std::string(size_t)>& nameOf)
+std::string_view nameOf(const JsonValue& name)
 {
-    const size_t digits = name.find_last_not_of("0123456789") + 1;
-    if (digits == name.size() || name.size() - digits > kMostNumberDigits)
+    return {name.GetString(), name.GetStringLength()};
+}
+
+std::string numberedName(std::string_view prefix, size_t number)
+{
+    return std::string(prefix) + std::to_string(number);
+}
+
+// The number n of a member named prefix + n (n without leading zeros), or 0.
+size_t numberOfMember(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix))
         return 0;
-    const size_t number = std::strtoul(name.c_str() + digits, nullptr, 10);
-    return number > 0 && nameOf(number) == name ? number : 0;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > kMostNumberDigits || digits.front() == '0')
+        return 0;
+    size_t number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + static_cast<size_t>(c - '0');
+    }
+    return number;
 }
 
 // The numbered members in ascending number, whatever the gaps; other members are logged.
-std::vector<std::pair<size_t, const JsonValue*>> numberedMembers(
-    const JsonValue& parent, const std::function<std::string(size_t)>& nameOf)
+std::vector<std::pair<size_t, const JsonValue*>> numberedMembers(const JsonValue& parent, std::string_view prefix)
 {
     std::vector<std::pair<size_t, const JsonValue*>> members;
+    members.reserve(parent.MemberCount());
     for (auto member = parent.MemberBegin(); member != parent.MemberEnd(); ++member) {
-        const std::string name(member->name.GetString(), member->name.GetStringLength());
-        if (const size_t number = numberOfMember(name, nameOf))
+        const std::string_view name = nameOf(member->name);
+        if (const size_t number = numberOfMember(name, prefix))
             members.emplace_back(number, &member->value);
         else
-            logLeftOut(name, "not a numbered member");
+            logLeftOut(std::string(name), "not a numbered member");
     }
     std::sort(members.begin(), members.end(),
               [](const auto& left, const auto& right) { return left.first < right.first; });
     return members;
 }
 
+// Members prefix + n for n in 1..count, by n: the first of equal names, as a lookup finds it.
+std::vector<const JsonValue*> membersByNumber(const JsonValue& parent, std::string_view prefix, size_t count)
+{
+    std::vector<const JsonValue*> byNumber(count + 1, nullptr);
+    for (auto member = parent.MemberBegin(); member != parent.MemberEnd(); ++member) {
+        const size_t number = numberOfMember(nameOf(member->name), prefix);
+        if (number >= 1 && number <= count && !byNumber[number])
+            byNumber[number] = &member->value;
+    }
+    return byNumber;
+}
+
 template <typename Record, typename Build>
-std::optional<Record> readMember(const JsonValue* value, const std::string& name, Build build)
+std::optional<Record> readMember(const JsonValue* value, std::string_view prefix, size_t number, Build build)
 {
     std::string problem;
     ElementReader reader(value, problem);
     Record record = build(reader);
     if (!reader.ok()) {
-        logLeftOut(name, problem);
+        logLeftOut(numberedName(prefix, number), problem);
         return std::nullopt;
     }
     return record;
@@ -288,12 +455,13 @@ std::optional<Record> readMember(const JsonValue* value, const std::string& name
 // One record per numbered member in number order; the next save numbers them again from 1.
 // A damaged member is logged and left out.
 template <typename Record>
-std::vector<Record> readNumbered(const JsonValue& parent, const std::function<std::string(size_t)>& nameOf,
-                                 Record (*build)(ElementReader&))
+std::vector<Record> readNumbered(const JsonValue& parent, std::string_view prefix, Record (*build)(ElementReader&))
 {
     std::vector<Record> records;
-    for (const auto& [number, value] : numberedMembers(parent, nameOf)) {
-        if (auto record = readMember<Record>(value, nameOf(number), build))
+    const auto members = numberedMembers(parent, prefix);
+    records.reserve(members.size());
+    for (const auto& [number, value] : members) {
+        if (auto record = readMember<Record>(value, prefix, number, build))
             records.push_back(std::move(*record));
     }
     return records;
@@ -302,25 +470,25 @@ std::vector<Record> readNumbered(const JsonValue& parent, const std::function<st
 // Member n stays record n - 1 (index), because positions are codes: a damaged or missing member
 // up to the last one becomes emptyAt(index), and members past the last place are left out.
 template <typename Record>
-std::vector<Record> readPlaced(const JsonValue& parent, const std::function<std::string(size_t)>& nameOf,
+std::vector<Record> readPlaced(const JsonValue& parent, std::string_view prefix,
                                const std::function<Record(ElementReader&, size_t index)>& build,
                                const std::function<Record(size_t index)>& emptyAt)
 {
     std::vector<Record> records;
-    for (const auto& [number, value] : numberedMembers(parent, nameOf)) {
+    for (const auto& [number, value] : numberedMembers(parent, prefix)) {
         if (number > kMostPlaces) {
-            logLeftOut(nameOf(number), "past the last place");
+            logLeftOut(numberedName(prefix, number), "past the last place");
             continue;
         }
         for (size_t missing = records.size() + 1; missing < number; ++missing) {
-            logLeftOut(nameOf(missing), "missing, an empty one used");
+            logLeftOut(numberedName(prefix, missing), "missing, an empty one used");
             records.push_back(emptyAt(missing - 1));
         }
         const size_t index = number - 1;
-        auto record = readMember<Record>(value, nameOf(number),
+        auto record = readMember<Record>(value, prefix, number,
                                          [&](ElementReader& reader) { return build(reader, index); });
         if (!record)
-            engine::log("Saved data: %s replaced by an empty one", nameOf(number).c_str());
+            engine::log("Saved data: %s replaced by an empty one", numberedName(prefix, number).c_str());
         records.push_back(record ? std::move(*record) : emptyAt(index));
     }
     return records;
@@ -399,7 +567,7 @@ MatchesBoxData readCompartment(ElementReader& reader)
     compartment.isOpen = reader.flag("isOpen");
     const JsonValue* items = reader.child("matchBoxData").object();
     if (reader.ok())
-        compartment.matchBoxData = readNumbered(*items, prefix("MatchesboxData_item_%d"), readPlacedItem);
+        compartment.matchBoxData = readNumbered(*items, "MatchesboxData_item_", readPlacedItem);
     return compartment;
 }
 
@@ -457,11 +625,12 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
 {
     const size_t members = memberCount(&species);
     const size_t stored = members > kSpeciesScalarMembers ? members - kSpeciesScalarMembers : 0;
+    const std::string prefix = numberedName("SpiderDex_", static_cast<size_t>(speciesNo)) + "_";
+    const auto byColour = membersByNumber(species, prefix, std::min(stored, static_cast<size_t>(kColoursPerSpecies)));
     std::vector<SpiderdexSpidersData> entries;
     for (size_t colour = 1; colour <= stored || colour <= kColoursPerSpecies; ++colour) {
-        const std::string name = format("SpiderDex_%d_%d", speciesNo, static_cast<int>(colour));
         if (colour > kColoursPerSpecies) {
-            logLeftOut(name, "colour out of range");
+            logLeftOut(numberedName(prefix, colour), "colour out of range");
             continue;
         }
         if (colour > stored) {
@@ -469,7 +638,7 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
             continue;
         }
         std::string problem;
-        ElementReader reader(memberNamed(species, name), problem);
+        ElementReader reader(byColour[colour], problem);
         SpiderdexSpidersData entry;
         entry.name = reader.text("name");
         entry.spiderNo = reader.integer("spiderNo");
@@ -480,7 +649,7 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
         reader.require(entry.spiderNo == speciesNo && entry.spiderColor == static_cast<int32_t>(colour),
                        "spider or colour out of range");
         if (!reader.ok()) {
-            logLeftOut(name, problem + ", closed entry used");
+            logLeftOut(numberedName(prefix, colour), problem + ", closed entry used");
             entries.push_back(closedEntry(speciesNo, static_cast<int32_t>(colour)));
             continue;
         }
@@ -491,11 +660,10 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
     return entries;
 }
 
-SpiderdexData readSpecies(const JsonValue& root, int32_t speciesNo, SavedCollections::SpiderdexRead& counts)
+SpiderdexData readSpecies(const JsonValue* value, int32_t speciesNo, SavedCollections::SpiderdexRead& counts)
 {
-    const std::string name = format("SpiderDex_%d", speciesNo);
     std::string problem;
-    ElementReader reader(memberNamed(root, name), problem);
+    ElementReader reader(value, problem);
     SpiderdexData species;
     species.name = reader.text("name");
     species.spiderNo = reader.integer("spiderNo");
@@ -505,7 +673,7 @@ SpiderdexData readSpecies(const JsonValue& root, int32_t speciesNo, SavedCollect
     species.current = reader.integer("current");
     reader.require(species.spiderNo == speciesNo, "spider out of range");
     if (!reader.ok()) {
-        logLeftOut(name, problem + ", closed species used");
+        logLeftOut(numberedName("SpiderDex_", static_cast<size_t>(speciesNo)), problem + ", closed species used");
         return SavedCollections::closedSpecies(speciesNo);
     }
     species.spiders = readSpeciesEntries(*reader.object(), speciesNo, counts);
@@ -516,91 +684,85 @@ SpiderdexData readSpecies(const JsonValue& root, int32_t speciesNo, SavedCollect
 
 bool SavedCollections::isCollectionText(const std::string& key, const std::string& text)
 {
-    static const std::map<std::string, const char*> kPrefixes = {
-        {"SpiderData", "Spider_%d"},         {"MailboxData", "Mailbox_%d"},
-        {"MatchesboxData", "Matchesbox_%d"}, {"SpiderDexData", "SpiderDex_%d"},
-        {"FriendListData", "Friend_%d"},     {"AchievementsData", "Achievement_%d"}};
+    static const std::map<std::string, std::string_view> kPrefixes = {
+        {"SpiderData", "Spider_"},         {"MailboxData", "Mailbox_"},
+        {"MatchesboxData", "Matchesbox_"}, {"SpiderDexData", "SpiderDex_"},
+        {"FriendListData", "Friend_"},     {"AchievementsData", "Achievement_"}};
     const auto found = kPrefixes.find(key);
     const auto root = found == kPrefixes.end() ? nullptr : parsedObject(text);
     if (!root)
         return false;
-    const auto nameOf = prefix(found->second);
     const rapidjson::Value& object = *root;
     for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
-        const std::string name(member->name.GetString(), member->name.GetStringLength());
-        if (!member->value.IsObject() || !numberOfMember(name, nameOf))
+        if (!member->value.IsObject() || !numberOfMember(nameOf(member->name), found->second))
             return false;
     }
     return true;
 }
 
+template <typename Element, typename Write>
+std::string numberedText(std::string_view prefix, const std::vector<Element>& elements, Write write)
+{
+    JsonText json;
+    writeNumbered(json, prefix, elements, write);
+    return json.take();
+}
+
 std::string SavedCollections::writeSpiders(const std::vector<SpiderData>& spiders)
 {
-    return numberedObject(spiders, prefix("Spider_%d"), spiderObject).serialized();
+    return numberedText("Spider_", spiders, writeSpider);
 }
 
 std::string SavedCollections::writeMailbox(const std::vector<MailBoxData>& deliveries)
 {
-    return numberedObject(deliveries, prefix("Mailbox_%d"), deliveryObject).serialized();
+    return numberedText("Mailbox_", deliveries, writeDelivery);
 }
 
 std::string SavedCollections::writeMatchboxes(const std::vector<std::vector<MatchesBoxData>>& matchboxes)
 {
-    JsonObject root;
-    for (size_t i = 0; i < matchboxes.size(); ++i) {
-        const int matchboxPosition = static_cast<int>(i + 1);
-        auto compartmentName = [matchboxPosition](size_t j) {
-            return format("Matchesbox_%d_%d", matchboxPosition, static_cast<int>(j));
-        };
-        root.child(format("Matchesbox_%d", matchboxPosition),
-                   numberedObject(matchboxes[i], compartmentName, compartmentObject));
+    JsonText json;
+    for (size_t matchbox : inNameOrder(matchboxes.size())) {
+        json.begin("Matchesbox_", matchbox);
+        writeNumbered(json, numberedName("Matchesbox_", matchbox) + "_", matchboxes[matchbox - 1], writeCompartment);
+        json.end();
     }
-    return root.serialized();
+    return json.take();
 }
 
 std::string SavedCollections::writeSpiderdex(const std::vector<SpiderdexData>& species)
 {
-    JsonObject root;
-    for (size_t i = 0; i < species.size(); ++i) {
-        const SpiderdexData& one = species[i];
-        const int speciesPosition = static_cast<int>(i + 1);
-        JsonObject object;
-        object.text("name", one.name)
-            .number("spiderNo", one.spiderNo)
+    JsonText json;
+    for (size_t position : inNameOrder(species.size())) {
+        const SpiderdexData& one = species[position - 1];
+        json.begin("SpiderDex_", position);
+        writeNumbered(json, numberedName("SpiderDex_", position) + "_", one.spiders, writeSpiderdexEntry);
+        json.number("current", one.current)
+            .text("name", one.name)
             .number("spiderColor", one.spiderColor)
+            .number("spiderNo", one.spiderNo)
             .number("spiderType", one.spiderType)
             .number("total", one.total)
-            .number("current", one.current);
-        for (size_t j = 0; j < one.spiders.size(); ++j)
-            object.child(format("SpiderDex_%d_%d", speciesPosition, static_cast<int>(j + 1)),
-                         spiderdexEntryObject(one.spiders[j]));
-        root.child(format("SpiderDex_%d", speciesPosition), std::move(object));
+            .end();
     }
-    return root.serialized();
+    return json.take();
 }
 
 std::string SavedCollections::writeFriends(const std::vector<FriendsData>& friends)
 {
-    return numberedObject(friends, prefix("Friend_%d"), [](const FriendsData& friendData) {
-               JsonObject object;
-               object.text("name", friendData.name).text("code", friendData.code);
-               return object;
-           })
-        .serialized();
+    return numberedText("Friend_", friends, [](JsonText& json, const FriendsData& friendData) {
+        json.text("code", friendData.code).text("name", friendData.name);
+    });
 }
 
 std::string SavedCollections::writeAchievements(const std::vector<AchievementsData>& achievements)
 {
-    return numberedObject(achievements, prefix("Achievement_%d"), [](const AchievementsData& achievement) {
-               JsonObject object;
-               object.text("photo", achievement.photo)
-                   .text("title", achievement.title)
-                   .text("description", achievement.description)
-                   .text("time", achievement.time)
-                   .number("type", achievement.type);
-               return object;
-           })
-        .serialized();
+    return numberedText("Achievement_", achievements, [](JsonText& json, const AchievementsData& achievement) {
+        json.text("description", achievement.description)
+            .text("photo", achievement.photo)
+            .text("time", achievement.time)
+            .text("title", achievement.title)
+            .number("type", achievement.type);
+    });
 }
 
 std::optional<std::vector<SpiderData>> SavedCollections::readSpiders(const std::string& text)
@@ -608,7 +770,7 @@ std::optional<std::vector<SpiderData>> SavedCollections::readSpiders(const std::
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, prefix("Spider_%d"), readSpider);
+    return readNumbered(*root, "Spider_", readSpider);
 }
 
 std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std::string& text)
@@ -616,7 +778,7 @@ std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std:
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, prefix("Mailbox_%d"), readDelivery);
+    return readNumbered(*root, "Mailbox_", readDelivery);
 }
 
 std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMatchboxes(const std::string& text)
@@ -627,14 +789,11 @@ std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMa
     auto readMatchbox = [](ElementReader& reader, size_t matchbox) {
         if (!reader.ok())
             return std::vector<MatchesBoxData>{};
-        auto compartmentName = [matchbox](size_t j) {
-            return format("Matchesbox_%d_%d", static_cast<int>(matchbox + 1), static_cast<int>(j));
-        };
-        return readPlaced<MatchesBoxData>(*reader.object(), compartmentName,
+        return readPlaced<MatchesBoxData>(*reader.object(), numberedName("Matchesbox_", matchbox + 1) + "_",
                                           [](ElementReader& compartment, size_t) { return readCompartment(compartment); },
                                           [matchbox](size_t) { return emptyCompartment(matchbox); });
     };
-    return readPlaced<std::vector<MatchesBoxData>>(*root, prefix("Matchesbox_%d"), readMatchbox, &emptyMatchbox);
+    return readPlaced<std::vector<MatchesBoxData>>(*root, "Matchesbox_", readMatchbox, &emptyMatchbox);
 }
 
 std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(const std::string& text)
@@ -644,12 +803,13 @@ std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(c
         return std::nullopt;
     SpiderdexRead result;
     const size_t stored = root->MemberCount();
+    const auto bySpecies = membersByNumber(*root, "SpiderDex_", std::min(stored, static_cast<size_t>(TotalTypeOfSpider)));
     for (size_t position = 1; position <= stored; ++position) {
         if (position > static_cast<size_t>(TotalTypeOfSpider)) {
-            logLeftOut(format("SpiderDex_%d", static_cast<int>(position)), "spider out of range");
+            logLeftOut(numberedName("SpiderDex_", position), "spider out of range");
             continue;
         }
-        result.species.push_back(readSpecies(*root, static_cast<int32_t>(position), result));
+        result.species.push_back(readSpecies(bySpecies[position], static_cast<int32_t>(position), result));
     }
     const size_t templateSpecies = spiderInitiallyData_var.empty() ? 0 : spiderInitiallyData_var.size() - 1;
     if (result.species.size() < templateSpecies) {
@@ -666,7 +826,7 @@ std::optional<std::vector<FriendsData>> SavedCollections::readFriends(const std:
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, prefix("Friend_%d"), readFriend);
+    return readNumbered(*root, "Friend_", readFriend);
 }
 
 std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(const std::string& text)
@@ -674,7 +834,7 @@ std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, prefix("Achievement_%d"), readAchievement);
+    return readNumbered(*root, "Achievement_", readAchievement);
 }
 
 MatchesBoxData SavedCollections::emptyCompartment(size_t matchbox)
@@ -714,35 +874,15 @@ SpiderdexData SavedCollections::closedSpecies(int32_t speciesNo)
 
 int32_t SavedCollections::toInt(const std::string& text)
 {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+    return intFromChars(text.c_str());
 }
 
 int64_t SavedCollections::toInt64(const std::string& text)
 {
-    const double value = std::strtod(text.c_str(), nullptr);
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (std::isnan(value))
-        return 0;
-    if (value >= kTwoTo63)
-        return std::numeric_limits<int64_t>::max();
-    if (value < -kTwoTo63)
-        return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
+    return int64FromChars(text.c_str());
 }
 
 float SavedCollections::toFloat(const std::string& text)
 {
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (std::isnan(value))
-        return 0.0f;
-    if (value > FLT_MAX)
-        return FLT_MAX;
-    if (value < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<float>(value);
+    return floatFromChars(text.c_str());
 }
