@@ -25,6 +25,12 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kErase = "DELETE FROM kv WHERE key = ?1";
+
 bool execute(sqlite3* db, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
@@ -40,7 +46,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const StoreValue& value) {
         case 2: sqlite3_bind_double(stmt, index, std::get<float>(value)); break;
         default: {
             const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
     }
 }
@@ -112,8 +118,33 @@ void KeyValueStore::reset() { open(""); }
 KeyValueStore::~KeyValueStore() { closeDatabase(); }
 
 void KeyValueStore::closeDatabase() {
+    for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &erase_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+bool KeyValueStore::prepareWrites() {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, kBegin}, {&commit_, kCommit}, {&rollback_, kRollback}, {&upsert_, kUpsert}, {&erase_, kErase}};
+    for (const auto& [statement, sql] : statements) {
+        if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
+            log("engine: store: cannot prepare writes to %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs a statement that returns no rows and makes it ready to run again.
+bool KeyValueStore::step(sqlite3_stmt* statement, const char* what) {
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    if (!done) log("engine: store: %s failed: %s", what, sqlite3_errmsg(db_));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
 }
 
 void KeyValueStore::reopen() {
@@ -126,7 +157,7 @@ void KeyValueStore::reopen() {
     }
     // WAL keeps every flush atomic while sparing a full sync per flush; the game flushes often.
     if (!execute(db_, "PRAGMA journal_mode=WAL") || !execute(db_, "PRAGMA synchronous=NORMAL") ||
-        !execute(db_, kSchema)) {
+        !execute(db_, kSchema) || !prepareWrites()) {
         closeDatabase();
     }
 }
@@ -189,29 +220,26 @@ void KeyValueStore::remove(const std::string& key) { pending_[key] = std::nullop
 bool KeyValueStore::writePending() {
     if (!db_) reopen();
     if (!db_) return false;
-    Statement upsert(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)");
-    Statement erase(db_, "DELETE FROM kv WHERE key = ?1");
-    if (!upsert || !erase) {
-        log("engine: store: cannot prepare writes to %s: %s", path_.c_str(), sqlite3_errmsg(db_));
-        return false;
-    }
-    if (!execute(db_, "BEGIN IMMEDIATE")) return false;
+    if (!step(begin_, kBegin)) return false;
     for (const auto& [key, value] : pending_) {
-        sqlite3_stmt* stmt = value ? upsert.get() : erase.get();
-        sqlite3_reset(stmt);
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_stmt* stmt = value ? upsert_ : erase_;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) {
             sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()));
             bindValue(stmt, 3, *value);
         }
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             log("engine: store: writing %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
-            execute(db_, "ROLLBACK");
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            step(rollback_, kRollback);
             return false;
         }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
     }
-    if (execute(db_, "COMMIT")) return true;
-    execute(db_, "ROLLBACK");
+    if (step(commit_, kCommit)) return true;
+    step(rollback_, kRollback);
     return false;
 }
 

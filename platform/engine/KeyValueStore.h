@@ -6,6 +6,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -58,10 +59,18 @@ private:
     void load();
     void reopen();
     void closeDatabase();
+    bool prepareWrites();
     bool writePending();
+    bool step(sqlite3_stmt* statement, const char* what);
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    // Prepared once per open database.
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
     std::map<std::string, StoreValue> durable_;
     std::map<std::string, std::optional<StoreValue>> pending_;  // nullopt = removed
 };
