@@ -63,16 +63,17 @@ void adoptField(const rapidjson::Value& user, const PlayerField& field)
 void ServerRequests::adoptAccountRecord(const rapidjson::Value& user)
 {
     for (const PlayerField& field : kPlayerFields) adoptField(user, field);
-    CommanBridge* bridge = CommanBridge::getInstance();
+    std::vector<std::pair<const char*, std::string>> adopted;
     for (const char* key : ServerRequests::kAccountCollections) {
         auto text = ServerRequests::textMember(user, key);
         if (!text)
             continue;
         if (SavedCollections::isCollectionText(key, *text))
-            bridge->setStringForKey(key, *text);
+            adopted.emplace_back(key, std::move(*text));
         else
             engine::log("Server account: %s is not a saved collection, kept the local one", key);
     }
+    CommanBridge::getInstance()->setStringsForKeys(adopted);
 }
 
 namespace {
