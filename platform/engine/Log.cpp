@@ -20,12 +20,17 @@ LogSink& sink() {
     return instance;
 }
 
+// Most lines fit the buffer and are formatted once; a longer one is formatted again at its size.
+constexpr size_t kLineBuffer = 2048;
+
 std::string formatLine(const char* format, va_list args) {
+    char buffer[kLineBuffer];
     va_list copy;
     va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, copy);
     va_end(copy);
     if (length <= 0) return {};
+    if (static_cast<size_t>(length) < sizeof buffer) return std::string(buffer, static_cast<size_t>(length));
     std::string line(static_cast<size_t>(length), '\0');
     std::vsnprintf(line.data(), line.size() + 1, format, args);
     return line;
