@@ -161,17 +161,28 @@ size_t stringEnd(const std::string& text, size_t open)
     return std::string::npos;
 }
 
+// The masked text is built in one pass: replacing in place would move the rest of a long text
+// once per value.
 void maskMember(std::string& text, const std::string& name)
 {
+    std::string masked;
+    size_t copied = 0;
     for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
         const size_t open = text.find_first_not_of(" \t\r\n:", at + name.size());
         if (open == std::string::npos || text[open] != '"' || text.find(':', at + name.size()) > open)
             continue;
         const size_t close = stringEnd(text, open);
         if (close == std::string::npos)
-            return;
-        text.replace(open + 1, close - open - 1, "***");
+            break;
+        masked.append(text, copied, open + 1 - copied);
+        masked += "***";
+        copied = close;
+        at = close - 1;
     }
+    if (copied == 0)
+        return;
+    masked.append(text, copied, std::string::npos);
+    text = std::move(masked);
 }
 
 }  // namespace

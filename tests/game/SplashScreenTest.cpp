@@ -603,6 +603,14 @@ TEST_F(SplashScreenTest, RankFailureKeepsTheRankAndStillGoesHome)
     }
 }
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// The length shown is the masked text's.
 TEST(ServerRequestsLogTest, PersonalValuesAreMaskedAndLongTextsCut)
 {
     struct Case {
@@ -615,6 +623,8 @@ TEST(ServerRequestsLogTest, PersonalValuesAreMaskedAndLongTextsCut)
         {R"({"note":"photo","photo":"x")", R"({"note":"photo","photo":"***")"},
         {std::string(1024, 'a'), std::string(1024, 'a')},
         {std::string(1500, 'b'), std::string(1024, 'b') + "... (1500 bytes)"},
+        {R"({"photo":"a\"b","photo":"unterminated)", R"({"photo":"***","photo":"unterminated)"},
+        {repeated(R"("photo":"0123456789",)", 100), repeated(R"("photo":"***",)", 100).substr(0, 1024) + "... (1400 bytes)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ServerRequests::loggable(c.text), c.logged) << c.text;
