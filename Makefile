@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench fuzz-build fuzz fuzz-seeds clean
 
 setup:
 	bash scripts/setup.sh
@@ -29,5 +29,20 @@ bench: setup
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target game_bench
 	$(BENCH_BUILD)/game_bench $(BENCH_ARGS)
 
+# The fuzz targets: clang, a build folder of their own; FUZZ_SECONDS per target (60 by default).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz-build: setup
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPIDER_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_TARGETS)
+
+# Writes every target's seeds into fuzz/corpus/<name> with the game's own writers.
+fuzz-seeds: fuzz-build
+	for src in fuzz/*.cpp; do name=$$(basename $$src .cpp); \
+	  SPIDER_FUZZ_WRITE_SEEDS=fuzz/corpus/$$name $(FUZZ_BUILD)/fuzz_$$name || exit 1; done
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

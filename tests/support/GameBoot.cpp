@@ -1,23 +1,18 @@
 #include "support/GameBoot.h"
 
 
-#include "AdNetwork.h"
-#include "FacebookBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
 #include "MatchesBoxScene.h"
 #include "SplashScreen.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/KeyValueStore.h"
-#include "platform/engine/MainQueue.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
-#include "platform/engine/Texture.h"
 #include "platform/javaside/JavaSide.h"
-#include "platform/social/Social.h"
+#include "support/GameReset.h"
 
 void GameBootTest::SetUp()
 {
@@ -34,17 +29,7 @@ void GameBootTest::TearDown()
     GameTest::TearDown();
 }
 
-void GameBootTest::resetEngine()
-{
-    engine::Director::get().reset();
-    engine::MainQueue::clear();
-    audio::AudioEngine::get().reset();
-    engine::TextureCache::get().clear();
-    skeleRendererCache.clear();
-    social::Plugin::get().reset();
-    FacebookBridge::reset();
-    AdNetwork::reset();
-}
+void GameBootTest::resetEngine() { resetEngineState(); }
 
 std::shared_ptr<engine::ScriptedHttp> GameBootTest::useScriptedServer()
 {

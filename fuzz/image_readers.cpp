@@ -1,0 +1,32 @@
+// Picture bytes from outside (avatars, photos): the header reader and the full decoder. A picture
+// that decodes has the size its header gives and is no larger than the limit.
+// fuzz-options: -max_len=32768 -dict=image.dict
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/ImageDecoder.h"
+#include "support/FuzzSupport.h"
+#include "tests/platform/ImageBytes.h"
+
+std::vector<std::string> fuzzSeeds()
+{
+    std::vector<std::string> seeds;
+    for (const engine::Bytes& bytes : {pngBytes(4, 3), pngBytes(64, 1), jpegBytes(4, 3), jpegBytes(33, 17)})
+        seeds.emplace_back(bytes.begin(), bytes.end());
+    return seeds;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const engine::Bytes bytes(data, data + size);
+    const auto header = engine::imageSizeFromHeader(bytes);
+    const auto decoded = engine::decodeImage(bytes, "fuzz");
+    if (!decoded)
+        return 0;
+    if (!header || header->width != decoded->width || header->height != decoded->height)
+        fuzz::fail("a picture decoded at %d x %d that its header does not give", decoded->width, decoded->height);
+    if (static_cast<int64_t>(decoded->width) * decoded->height > engine::kMaxImagePixels)
+        fuzz::fail("a picture of %d x %d decoded past the limit", decoded->width, decoded->height);
+    return 0;
+}
