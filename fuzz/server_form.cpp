@@ -23,7 +23,7 @@ std::vector<std::string> fuzzSeeds()
     FormBody gift;
     gift.add("gift_from=%s", "AB12CD")
         .add("&gift_to=%s", "EF34GH")
-        .add("&giftdetail=%s", R"({"itemType":"1","spiderData":{"spiderColor":"3","spiderNo":"2","spiderType":"1"}})");
+        .add("&giftdetail=%s", fuzz::kSpiderGift);
     return {sync.text(), gift.text(), FormBody().add("gift_to=%s", "EF34GH").text()};
 }
 

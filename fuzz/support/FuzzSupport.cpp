@@ -7,12 +7,18 @@
 #include <fstream>
 
 #include "GameApplication.h"
+#include "GameData.h"
 #include "SplashScreen.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/TestDriver.h"
 #include "platform/javaside/JavaSide.h"
 #include "support/GameReset.h"
+#include "tools/game-server/lib/AccountStore.h"
+#include "tools/game-server/lib/FormFields.h"
+#include "tools/game-server/lib/GameEndpoints.h"
+#include "tools/game-server/lib/RequestLimits.h"
 
 namespace fuzz {
 
@@ -79,6 +85,54 @@ void launchGame(const std::string& deviceId)
     engine::Application::getInstance()->initGLContextAttrs();
     if (!engine::Application::getInstance()->applicationDidFinishLaunching())
         fail("the game did not launch");
+}
+
+int waitForRequest(engine::ScriptedHttp& http, const std::string& path, int maxFrames)
+{
+    engine::test::runUntil([&] { return http.find(path) >= 0; }, maxFrames);
+    return http.find(path);
+}
+
+std::vector<std::string> startUpRepliesFromTheServer(const std::vector<std::string>& giftDetails)
+{
+    gameserver::AccountStore store(":memory:");
+    gameserver::GameEndpoints server(store, 100, gameserver::kLeaderboardPhotoBytes);
+    freshGame(false);
+    const auto http = useScriptedServer();
+    launchGame("device-0123456789");
+    std::vector<std::string> replies;
+    for (const char* path : kStartUpPaths) {
+        const int pending = waitForRequest(*http, path);
+        if (pending < 0)
+            fail("the game sent no %s", path);
+        const auto form = gameserver::FormFields::parse(http->pending(static_cast<size_t>(pending)).request.body);
+        if (replies.empty())
+            for (const std::string& detail : giftDetails)
+                store.addGift("AB12CD34", form.get("unique_id").value_or(""), detail);
+        const std::string reply = std::string(path) == "/users/list"          ? server.list(form)
+                                  : std::string(path) == "/users/getGift" ? server.getGift(form)
+                                                                          : server.getLeaderboardRank(form);
+        replies.push_back(reply);
+        http->answer(static_cast<size_t>(pending), 200, reply);
+    }
+    return replies;
+}
+
+PlayerInfo fighterOf(size_t species, size_t colour)
+{
+    const SpiderInitiallyData& spider = spiderInitiallyData_var.at(species).at(colour);
+    PlayerInfo info;
+    info.PlayerId = 1;
+    info.PlayerName = "Guest4711";
+    info.spider_name = spider.name;
+    info.spiderType = spider.spiderType;
+    info.spiderNo = spider.spiderNo;
+    info.spiderColor = spider.spiderColor;
+    info.spiderMaxStrength = 80;
+    info.spiderStrength = 60;
+    info.spiderPosX = 540;
+    info.spiderPosY = 350;
+    return info;
 }
 
 void fail(const char* format, ...)

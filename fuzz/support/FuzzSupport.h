@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PlayerInfo.h"
 #include "platform/engine/Http.h"
 
 namespace fuzz {
@@ -27,6 +28,20 @@ std::shared_ptr<engine::ScriptedHttp> useScriptedServer();
 bool answer(engine::ScriptedHttp& http, const std::string& path, const std::string& body);
 // The start hook and the launch step as the host runs them, on a phone-sized frame.
 void launchGame(const std::string& deviceId);
+// Steps frames until a request to the path waits, at most maxFrames; its index, or -1.
+int waitForRequest(engine::ScriptedHttp& http, const std::string& path, int maxFrames = 120);
+// The start-up chain's requests in the order the game sends them.
+inline constexpr const char* kStartUpPaths[] = {"/users/list", "/users/getGift", "/users/getLeaderboardRank"};
+// Gift details as a friend's game sends them: a spider and a habitat item.
+inline constexpr const char* kSpiderGift =
+    R"({"itemType":"1","spiderData":{"spiderColor":"3","spiderNo":"2","spiderType":"1"}})";
+inline constexpr const char* kHabitatGift = R"({"itemType":"2","habitatData_NO":"4"})";
+// The replies the local game server gives the game's own start-up requests, on a fresh server that
+// holds the gift details given for this player.
+std::vector<std::string> startUpRepliesFromTheServer(const std::vector<std::string>& giftDetails);
+
+// A fighter's record as the game publishes it, for the spider of that catalogue row.
+PlayerInfo fighterOf(size_t species, size_t colour);
 
 // A property the reader must keep did not hold: report it as a finding.
 [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
