@@ -7,6 +7,7 @@
 //   FightSceneHud.cpp           fighter panels, fight menu, result, leave and alert popups
 //   FightSceneMenu.cpp          the fight menu's switching and its taps
 //   FightSceneJoystick.cpp      the joystick
+//   FightSceneResult.cpp        the result, its upload and rank request, giving up, leaving
 //   FightScenePlaceholders.cpp  what the fight itself will do, not built yet
 #include <array>
 #include <string>
@@ -16,6 +17,7 @@
 #include "LoadingSpinner.h"
 #include "PopupFrame.h"
 #include "SceneFrame.h"
+#include "platform/engine/Http.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/ProgressTimer.h"
 
@@ -70,6 +72,12 @@ public:
     void leaveFightMenuAction(engine::Ref* sender);
     void winLoseMenuAction(engine::Ref* sender);
 
+    // The fight is decided (1 won, 2 lost): counted, saved, uploaded, then the result popup.
+    void displayWinLosePopup(int result);
+    void onUpdateDataFetchCompleted(const engine::HttpResponse& response);
+    void onFightRankFetched(const engine::HttpResponse& response);
+    void displayWinLosePopup1();
+
     // The overlay has found an opponent: the fight begins.
     void updateFightPopup();
     void usePotions(int playerNumber);
@@ -112,6 +120,10 @@ public:
     engine::MenuItemImage* leaveFightYesItem = nullptr;
     AlertPopup alertPopup;
     bool isPopupOpen = false;
+    // The last result was a win (it chooses the result sound).
+    bool isFightWon = false;
+    // A result or the give-up has ended the fight: nothing of it is counted again.
+    bool isFightOver = false;
 
     SneakyJoystick* joystick = nullptr;
     SneakyJoystickSkinnedBase* joystickBase = nullptr;
@@ -148,4 +160,10 @@ private:
     void punchTapped();
     void jumpTapped();
     void giveUpFight();
+    // The first result or the give-up: true once, then the fight is over.
+    bool endFight();
+    void leaveMatch();
+    void showLosingLook();
+    void fillResultValues();
+    void placeRankArrow();
 };

@@ -230,6 +230,11 @@ bool FightScene::createWinLosePopup()
     return true;
 }
 
+void FightScene::placeRankArrow()
+{
+    placeArrow(rankArrow, rankValueLabel);
+}
+
 bool FightScene::createLeaveFightPopup()
 {
     if (!leaveFightPopup.build(this, "Sell_Popup.png")) return false;

@@ -48,14 +48,3 @@ void FightScene::jumpTapped()
 {
     engine::log("Fight placeholder: jump");
 }
-
-void FightScene::giveUpFight()
-{
-    engine::log("Fight placeholder: giving up is not counted yet");
-    closeLeaveFightPopup();
-}
-
-void FightScene::winLoseMenuAction(engine::Ref*)
-{
-    engine::log("Fight placeholder: no result yet");
-}

@@ -9,6 +9,7 @@
 #include "NetworkLogic.h"
 #include "PlayerJoin_online.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Pictures.h"
 #include "platform/engine/Random.h"
 #include "platform/relay/Factory.h"
 #include "platform/relay/ScriptedPeer.h"
@@ -31,6 +32,10 @@ protected:
         spider.spiderData = {5, 3, kCommonSpiderType, "Sapphire", 1, 10, 50};
         spiderData_var = {spider};
         currentSelectedSpider = 1;
+        // The leave popup's two buttons side by side, as on the device.
+        engine::Pictures::get().setSize("Sell_Popup.png", 960, 700);
+        for (const char* button : {"Add_Friend_Cancel.png", "Add_Friend_Yes.png"})
+            engine::Pictures::get().setSize(button, 260, 120);
         hub = relay::sharedHub();
         peer = std::make_unique<relay::ScriptedPeer>(hub, "peer-device");
     }
