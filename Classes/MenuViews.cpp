@@ -8,10 +8,10 @@
 #include "HowToPlayScene.h"
 #include "LeaderboardScene.h"
 #include "MailBoxScene.h"
-#include "PlaceholderView.h"
 #include "PotionsScene.h"
 #include "ProfileScene.h"
 #include "ScreenRoutes.h"
+#include "SettingScene.h"
 #include "SpiderMartScene.h"
 #include "SpiderdexScene.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kBelowPanel = 0;
 constexpr int kAbovePanel = 5001;
-
-// Placeholder factory for a view whose own class is not built yet.
-std::function<engine::Node*()> placeholder(const char* className, bool releasesPanel = false)
-{
-    return [className, releasesPanel]() -> engine::Node* { return PlaceholderView::create(className, releasesPanel); };
-}
 
 template <class View>
 std::function<engine::Node*()> view()
@@ -44,7 +38,7 @@ const std::array<MenuViews::Entry, 11>& table()
         {MenuView::kMailbox, "Mail Box", kBelowPanel, false, view<MailBoxScene>()},
         {MenuView::kFriends, "Friends", kBelowPanel, false, view<AddFriendScene>()},
         {MenuView::kSpiderdex, "Spiderdex", kBelowPanel, false, [] { return SpiderdexScene::create(); }},
-        {MenuView::kSettings, "Setting", kBelowPanel, false, placeholder("SettingScene")},
+        {MenuView::kSettings, "Setting", kBelowPanel, false, view<SettingScene>()},
         {MenuView::kHowToPlay, "How to Play", kAbovePanel, false, view<HowToPlayScene>()},
     }};
     return views;

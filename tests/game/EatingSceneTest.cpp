@@ -554,10 +554,9 @@ TEST_F(EatingSceneTest, TheSettingsViewOpensOverTheScreenAndThePanelClosesIt)
     addCareSpider("A");
     EatingScene* care = openCare();
     tapAndSettle(navigation(EatingScene::kSettingTag));
-    auto* view = dynamic_cast<PlaceholderView*>(node_menu.get());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->getViewClass(), "SettingScene");
-    EXPECT_EQ(view->getParent(), care);
+    ASSERT_NE(node_menu.get(), nullptr);
+    EXPECT_STREQ(node_menu->className(), "SettingScene");
+    EXPECT_EQ(node_menu->getParent(), care);
     EXPECT_EQ(care->getHostPanel()->getTitleLabel()->getString(), "Setting");
     tapAndSettle(care->getHostPanel()->getCloseItem());
     EXPECT_EQ(node_menu.get(), nullptr);
