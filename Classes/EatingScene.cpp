@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kShadeOpacity = 200;
 constexpr engine::Color4B kCaptionColour{6, 86, 0, 255};
 constexpr float kCaptionFontSize = 28;
 constexpr float kNameFontSize = 58;
@@ -101,12 +100,7 @@ engine::Scene* EatingScene::createScene(int spider)
 bool EatingScene::init()
 {
     if (!SceneFrame::init()) return false;
-    isMoveCurrentSpider = false;
-    isGiftCurrentSpider = false;
-
-    applyTallScreenLayout();
-    addFullScreenBackground("Menu_BG.png");
-    addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, kShadeOpacity}, kDesignWidth, kDesignHeight));
+    addShadedSpiderScreenBackground();
 
     createEatingPopup();
     createSellPopup();

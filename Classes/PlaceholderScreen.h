@@ -3,7 +3,7 @@
 
 #include "SceneFrame.h"
 
-// PLACEHOLDER for a screen whose own class is not built yet (the fight, breeding, the forest):
+// PLACEHOLDER for a screen whose own class is not built yet (the fight, the forest):
 // it shows the class name and logs it with the spider it was opened for; its panel's close
 // button leads home.
 class PlaceholderScreen : public SceneFrame {

@@ -7,6 +7,11 @@
 
 namespace {
 
+constexpr float kMessageFontSize = 62;
+constexpr float kMessageLimit = 810;
+constexpr float kMessageHeightPart = 0.58f;
+constexpr float kButtonY = 140;
+
 // On tall screens the dimming must reach the window's edges beyond the design area.
 void addTallScreenDimming(engine::LayerColor* layer)
 {
@@ -76,6 +81,40 @@ void PopupFrame::hide(bool atOnce)
                                                    engine::ScaleTo::create(0, 0)));
     }
     if (onHide) onHide();
+}
+
+engine::Label* PopupFrame::addMessageLabel()
+{
+    const engine::Size& size = panel_->getContentSize();
+    engine::Label* label = SceneFrame::createLabel("", kMessageFontSize);
+    label->setTextColor(SceneFrame::kPopupTextColour);
+    label->setAlignment(engine::TextHAlignment::Center);
+    label->setPosition(size.width / 2, size.height * kMessageHeightPart);
+    panel_->addChild(label);
+    return label;
+}
+
+engine::Menu* PopupFrame::addButtonRow(std::vector<engine::MenuItem*> buttons)
+{
+    std::erase(buttons, nullptr);
+    engine::Menu* menu = engine::Menu::createWithArray(buttons);
+    menu->setPosition(panel_->getContentSize().width / 2, kButtonY);
+    menu->alignItemsHorizontallyWithPadding(kButtonGap);
+    panel_->addChild(menu);
+    return menu;
+}
+
+engine::MenuItemImage* PopupFrame::button(const std::string& picture, int tag, const engine::MenuCallback& onTap)
+{
+    engine::MenuItemImage* item = engine::MenuItemImage::create(picture, picture, onTap);
+    if (item) item->setTag(tag);
+    return item;
+}
+
+void PopupFrame::setMessage(engine::Label* label, const std::string& text)
+{
+    label->setString(text);
+    SceneFrame::fitLabelWidth(label, kMessageLimit);
 }
 
 void PopupFrame::locksPanelOf(engine::Node* owner)

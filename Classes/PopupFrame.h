@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/engine/Label.h"
+#include "platform/engine/Menu.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
 
@@ -39,6 +42,16 @@ public:
     engine::LayerColor* layer() const { return layer_; }
     engine::Sprite* panel() const { return panel_; }
     bool isBuilt() const { return layer_ != nullptr; }
+
+    // The message popups' layout on the panel: the 62-pt message centred at 0.58 of its height,
+    // and a row of buttons 50 apart at y 140 (null buttons are left out).
+    engine::Label* addMessageLabel();
+    engine::Menu* addButtonRow(std::vector<engine::MenuItem*> buttons);
+    // A button with one picture for both states, or null when the picture is missing.
+    static engine::MenuItemImage* button(const std::string& picture, int tag, const engine::MenuCallback& onTap);
+    // The message's text, shrunk to 810 wide at most.
+    static void setMessage(engine::Label* label, const std::string& text);
+    static constexpr float kButtonGap = 50;
 
     // What the owner disables while the popup shows, and enables again.
     std::function<void()> onShow;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr float kPulseSeconds = 0.2f;
 constexpr float kPulseGrowth = 0.1f;
+constexpr uint8_t kSpiderScreenShade = 200;
 
 bool isLandscape() { return screenSize.width > screenSize.height; }
 
@@ -158,6 +159,15 @@ engine::Sprite* SceneFrame::addFullScreenBackground(const std::string& picture)
     if (isiPhoneX) background->setScaleY(tallBackgroundScaleY());
     addChild(background);
     return background;
+}
+
+void SceneFrame::addShadedSpiderScreenBackground()
+{
+    isMoveCurrentSpider = false;
+    isGiftCurrentSpider = false;
+    applyTallScreenLayout();
+    addFullScreenBackground("Menu_BG.png");
+    addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, kSpiderScreenShade}, kDesignWidth, kDesignHeight));
 }
 
 engine::Node* SceneFrame::addViewBackground(uint8_t opacity)

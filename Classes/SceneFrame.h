@@ -89,6 +89,9 @@ protected:
     void applyTallScreenLayout();
     // Full-screen picture at the design centre, stretched on tall screens; the first child.
     engine::Sprite* addFullScreenBackground(const std::string& picture);
+    // The start of a screen about one spider (care, breeding): the move and gift hand-overs
+    // cleared, the tall-screen layout, "Menu_BG.png" and a black shade over it.
+    void addShadedSpiderScreenBackground();
     // A view's full-screen black background with the view's opacity, stretched on tall screens.
     engine::Node* addViewBackground(uint8_t opacity);
     // The two stopped particle systems of the screens ("Complete_Particle.plist" at z 51,

@@ -1,5 +1,6 @@
 #include "ScreenRoutes.h"
 
+#include "BreedScene.h"
 #include "DailyGiftScene.h"
 #include "EatingScene.h"
 #include "FightScene.h"
@@ -57,7 +58,7 @@ void goToFight()
 
 void goToBreeding()
 {
-    goTo(PlaceholderScreen::createScene("BreedScene"));
+    goTo(BreedScene::createScene());
 }
 
 void goToForest()

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "AddFriendScene.h"
+#include "BreedScene.h"
 #include "CommanBridge.h"
 #include "EatingScene.h"
 #include "FightScene.h"
@@ -490,13 +491,16 @@ TEST_F(EatingSceneTest, ForestAndBreedingOpenTheirScreensForHatchedSpiders)
     EXPECT_TRUE(isShowing("Spider must be hatched to visit the Forest."));
     EXPECT_EQ(runningLayer<EatingScene>(), care);
 
-    for (auto [tag, screen] : {std::pair{EatingScene::kForestTag, "Forest"}, {EatingScene::kBreedTag, "BreedScene"}}) {
-        care = openCare(2);
-        tapAndStep(care->getCareButton(tag));
-        ASSERT_NE(runningLayer<PlaceholderScreen>(), nullptr);
-        EXPECT_EQ(runningLayer<PlaceholderScreen>()->getScreenClass(), screen);
-        EXPECT_EQ(currentSelectedSpider, 2);
-    }
+    care = openCare(2);
+    tapAndStep(care->getCareButton(EatingScene::kForestTag));
+    ASSERT_NE(runningLayer<PlaceholderScreen>(), nullptr);
+    EXPECT_EQ(runningLayer<PlaceholderScreen>()->getScreenClass(), "Forest");
+    EXPECT_EQ(currentSelectedSpider, 2);
+
+    care = openCare(2);
+    tapAndStep(care->getCareButton(EatingScene::kBreedTag));
+    EXPECT_NE(runningLayer<BreedScene>(), nullptr);
+    EXPECT_EQ(currentSelectedSpider, 2);
 }
 
 // --- navigation and gating -----------------------------------------------------------------------

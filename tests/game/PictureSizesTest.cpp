@@ -149,6 +149,15 @@ const std::vector<ScreenRow>& screens()
                             engine::test::step();
                             ASSERT_TRUE(profile->isEditorOpen());
                         }});
+        list.push_back({"breeding screen with a partner", [] {
+                            SpiderData tamedAdult = spiderData_var.back();
+                            tamedAdult.growth = 100;
+                            tamedAdult.isTamed = true;
+                            spiderData_var.push_back(tamedAdult);
+                            spiderData_var.push_back(tamedAdult);
+                            currentSelectedSpider = static_cast<int32_t>(spiderData_var.size());
+                            ScreenRoutes::goToBreeding();
+                        }});
         return list;
     }();
     return rows;
