@@ -18,7 +18,7 @@ constexpr float kTileWidth = 1080;
 constexpr float kTileHeight = 1920;
 const engine::Vec2 kStartCentre{540, 960};
 constexpr float kRadiansToDegrees = 57.29578f;
-constexpr float kWildMateScale = 0.75f;
+constexpr float kWildMateScale = 0.613f;
 constexpr const char* kRefillTimer = "reGenerateBeeAction";
 
 int randomInt(int low, int high)

@@ -290,6 +290,11 @@ TEST_F(ForestWorldTest, EachLeafDecidesItsFlowerWildMateAndGiftBoxFromItsDraws)
             EXPECT_EQ(mate->getTag(), c.mateSpecies);
             EXPECT_EQ(mate->getPosition(), leaf->getPosition());
             EXPECT_EQ(mate->getParent(), forestLayer);
+            EXPECT_EQ(mate->getLocalZOrder(), ForestWorld::kSpiderZ);
+            EXPECT_FLOAT_EQ(mate->getScaleX(), 0.613f);
+            EXPECT_FLOAT_EQ(mate->getScaleY(), 0.613f);
+            EXPECT_EQ(mate->getCurrentAnimation(SpiderLooks::kTrack), "Idle");
+            EXPECT_TRUE(mate->isLooping(SpiderLooks::kTrack));
             std::vector<engine::ImageView*> expected;
             for (int index : c.waypoints) expected.push_back(earlier[static_cast<size_t>(index)]);
             EXPECT_EQ(waypointsOf(leaf), expected);
