@@ -1,6 +1,11 @@
 #include "FightScene.h"
 
+#include <cmath>
+
+#include "ArenaRules.h"
+#include "FightRules.h"
 #include "GameData.h"
+#include "NetworkLogic.h"
 #include "PlayerJoin_online.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Log.h"
@@ -10,6 +15,18 @@ namespace {
 
 constexpr float kOffScreen = 9000;
 constexpr uint32_t kOffScreenSpread = 1000;
+constexpr int32_t kFirstPunchTarget = 25;
+constexpr float kSpiderScale = 0.75f;
+constexpr float kMeetOffsetFactor = 0.4875f;
+constexpr int32_t kLowLifePercent = 50;
+// The other device sends its joystick's velocity, never more than 1 along an axis.
+constexpr float kMaxPeerSpeed = 1.0f;
+
+const std::vector<float>& robotSpeedList()
+{
+    static const std::vector<float> speeds = {-0.9f, -0.8f, -0.7f, -0.6f, -0.5f, 0.0f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+    return speeds;
+}
 
 }  // namespace
 
@@ -21,10 +38,17 @@ engine::Scene* FightScene::createScene()
 bool FightScene::init()
 {
     if (!SceneFrame::init()) return false;
+    robotSpeeds = robotSpeedList();
+    punchTarget = kFirstPunchTarget;
+    spiderScale = kSpiderScale;
+    meetOffsetFactor = kMeetOffsetFactor;
+    speedFactor = static_cast<int32_t>(ArenaRules::kSpeedFactor);
+    walkSoundId = 0;
     isMoveCurrentSpider = false;
     isGiftCurrentSpider = false;
 
     backgroundSprite = addFullScreenBackground("Fight_BG.png");
+    arenaRect = ArenaRules::arenaRect();
     applyTallScreenLayout();
 
     if (!createFightPopup()) return false;
@@ -71,4 +95,90 @@ void FightScene::onKeyReleased(int keyCode)
     audio::AudioEngine& audio = audio::AudioEngine::get();
     audio.stopBackgroundMusic();
     audio.playBackgroundMusic("Spider_Forest_ambience_sound.mp3", true);
+}
+
+// A robot, or a person who has dropped out, is driven by this device.
+bool FightScene::isRobotDriven(int playerNumber) const
+{
+    NetworkLogic* logic = NetworkLogic::getInstance();
+    const PlayerInfo* player = logic->rosterEntry(playerNumber);
+    return player && player->PlayerId != logic->localPlayerNr && isRobotOrInactive(playerNumber);
+}
+
+void FightScene::update(float)
+{
+    if (isFightOver) return;
+    if (isRobotDriven(1) || isRobotDriven(2)) playRobot();
+    NetworkLogic* logic = NetworkLogic::getInstance();
+    if (logic->getState() == STATE_CONNECTED) logic->setLastInput(INPUT_2);
+    logic->run();
+    drainFightEvents();
+    if (!isFighting && !isFightOver) updatePlayerInfo();
+    showLowLifeBars();
+}
+
+namespace {
+
+// Position and velocity events move the opponent's spider only: they count from its number alone.
+bool fromOpponent(float sender, int32_t opponent, const char* what)
+{
+    if (opponent != 0 && sender == static_cast<float>(opponent)) return true;
+    engine::log("Fight: %s event from player %g ignored", what, static_cast<double>(sender));
+    return false;
+}
+
+bool isPeerSpeed(float x, float y)
+{
+    if (std::fabs(x) <= kMaxPeerSpeed && std::fabs(y) <= kMaxPeerSpeed) return true;
+    engine::log("Fight: velocity (%g, %g) out of range ignored", static_cast<double>(x), static_cast<double>(y));
+    return false;
+}
+
+}  // namespace
+
+// Each queue completely and front first, in this order; whatever arrives once the fight is
+// over stays queued.
+void FightScene::drainFightEvents()
+{
+    NetworkLogic* logic = NetworkLogic::getInstance();
+    const int32_t opponent = opponentNr();
+    for (; !isFightOver && !logic->velocityQueue.empty(); logic->velocityQueue.pop_front()) {
+        const auto [sender, x, y] = logic->velocityQueue.front();
+        if (fromOpponent(sender, opponent, "velocity") && isPeerSpeed(x, y)) opponentVelocity = {x, -y};
+    }
+    for (; !isFightOver && !logic->positionQueue.empty(); logic->positionQueue.pop_front()) {
+        const auto [sender, x, y] = logic->positionQueue.front();
+        if (!fromOpponent(sender, opponent, "position")) continue;
+        if (engine::Sprite* carrier = spiderSprite(opponent)) carrier->setPosition(x, kDesignHeight - y);
+    }
+    for (; !isFightOver && !logic->meetQueue.empty(); logic->meetQueue.pop_front()) {
+        const auto [sender, x, y, flag] = logic->meetQueue.front();
+        joystickVelocity = opponentVelocity = {0, 0};
+        localFacing = opponentFacing = ArenaRules::kStanding;
+        meetSpidersComplete(false);
+        placeReceivedMeeting(x, y, flag);
+    }
+    for (; !isFightOver && !logic->punchQueue.empty(); logic->punchQueue.pop_front()) {
+        const auto [attacker, angle, turns] = logic->punchQueue.front();
+        attackerNr = attacker;
+        dialAngle = angle;
+        dialTurns = turns;
+        setButtonEnabled(kPunchButton, false);
+        displayHitDialPopup();
+    }
+    for (; !isFightOver && !logic->hitDialQueue.empty(); logic->hitDialQueue.pop_front()) {
+        if (hitDialPin) {
+            hitDialPin->stopAllActions();
+            hitDialPin->setRotation(static_cast<float>(logic->hitDialQueue.front()));
+        }
+        hitDialComplete();
+    }
+    for (; !isFightOver && !logic->potionQueue.empty(); logic->potionQueue.pop_front())
+        usePotions(logic->potionQueue.front());
+}
+
+void FightScene::showLowLifeBars()
+{
+    for (engine::ProgressTimer* bar : lifeBars)
+        if (bar && bar->getPercentage() < kLowLifePercent) bar->getSprite()->setPicture(FightRules::kLifeBarLow);
 }

@@ -3,12 +3,14 @@
 // node_fight); when the overlay has found an opponent it calls updateFightPopup.
 //
 // The class is spread over several sources, one a concern:
-//   FightScene.cpp              construction (build order), the back key
+//   FightScene.cpp              construction (build order), the per-frame step, the back key
+//   FightSceneSetup.cpp         the fighters placed when the fight begins
+//   FightSceneMovement.cpp      walking, near mode and ring-out between exchanges
 //   FightSceneHud.cpp           fighter panels, fight menu, result, leave and alert popups
 //   FightSceneMenu.cpp          the fight menu's switching and its taps
 //   FightSceneJoystick.cpp      the joystick
 //   FightSceneResult.cpp        the result, its upload and rank request, giving up, leaving
-//   FightScenePlaceholders.cpp  what the fight itself will do, not built yet
+//   FightScenePlaceholders.cpp  the exchange and the robot, not built yet
 #include <array>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/engine/Http.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/ProgressTimer.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 
 class SneakyJoystick;
 class SneakyJoystickSkinnedBase;
@@ -78,9 +81,33 @@ public:
     void onFightRankFetched(const engine::HttpResponse& response);
     void displayWinLosePopup1();
 
-    // The overlay has found an opponent: the fight begins.
+    // The overlay has found an opponent: the fighters are placed and the per-frame step starts.
     void updateFightPopup();
+    // The per-frame step: the robot, the relay, the other device's events, then movement.
+    void update(float dt) override;
+    // One movement step between exchanges.
+    void updatePlayerInfo();
+
+    // The exchange and the robot, which the per-frame step and movement hand over to.
+    void playRobot();
+    void meetSpidersComplete(bool jumped);
+    // The other device's meeting: its spider lands where it put it, ours just below.
+    void placeReceivedMeeting(float x, float y, float flag);
+    void jumpSpidersForAtteck(bool jumped);
+    void jumpRobotSpidersForAtteck(bool jumped);
+    void displayHitDialPopup();
+    void hitDialComplete();
     void usePotions(int playerNumber);
+
+    // The fighters, index = player number - 1 (null when there is no such player).
+    engine::Sprite* spiderSprite(int playerNumber) const;
+    skeleton::SkeletonAnimation* spiderAnimation(int playerNumber) const;
+    // The opponent of the local player (2 for 1, 1 for 2), 0 when the local number is neither.
+    int32_t opponentNr() const;
+    // Player 1 or 2 is a robot or has dropped out of the room.
+    bool hasRobotOrInactivePlayer() const;
+    // Joystick touch off, dimmed, its stick back in the middle.
+    void switchJoystickOff();
 
     // The HUD layer: fighter panels, fight menu and, later, the spiders.
     engine::Node* arenaNode = nullptr;
@@ -130,6 +157,28 @@ public:
     engine::Sprite* joystickFrame = nullptr;
     engine::Vec2 joystickVelocity;
 
+    // Set when the fight begins, index = player number - 1; children of arenaNode.
+    std::vector<skeleton::SkeletonAnimation*> spiderAnimations;
+    std::vector<engine::Sprite*> spiderSprites;
+    std::vector<float> robotSpeeds;
+    engine::Rect arenaRect;
+    float spiderScale = 0;
+    float meetOffsetFactor = 0;
+    int32_t speedFactor = 0;
+    int32_t punchTarget = 0;
+    // Movement: what was applied last is kept so a velocity is applied and sent once per change.
+    engine::Vec2 lastSentVelocity;
+    engine::Vec2 opponentVelocity;
+    engine::Vec2 lastOpponentVelocity;
+    int32_t localFacing = 0;     // ArenaRules::Facing
+    int32_t opponentFacing = 0;  // ArenaRules::Facing
+    uint32_t walkSoundId = 0;    // 0: no walking sound
+    // The exchange the punch and dial events describe.
+    int32_t attackerNr = 0;
+    int32_t dialAngle = 0;
+    int32_t dialTurns = 0;
+    engine::Sprite* hitDialPin = nullptr;
+
     // What the fight's own steps set; the menu's switching reads them.
     bool isFighting = false;
     bool isExchangeRunning = false;
@@ -148,6 +197,24 @@ protected:
 
 private:
     bool addFighterPanel(int side);
+    void addFighter(int playerNumber);
+    bool isRobotDriven(int playerNumber) const;
+    bool isRobotOrInactive(int playerNumber) const;
+    void drainFightEvents();
+    void showLowLifeBars();
+    // Movement, one concern each.
+    void applyLocalVelocity();
+    void applyOpponentVelocity();
+    void walk(engine::Sprite* carrier, const engine::Vec2& velocity);
+    bool turn(int32_t& facing, const engine::Vec2& velocity, skeleton::SkeletonAnimation* animation);
+    void startWalkSound();
+    void stopWalkSoundWhenAllStand();
+    bool meetByWalkingIn();
+    void switchNearMode();
+    void setNearLook(bool nearMode);
+    void checkRingOut(int spiderNumber);
+    void freezeForRingOut();
+    bool opponentIsPerson() const;
     engine::MenuItemImage* addFightButton(const std::string& normal, const std::string& selected,
                                           const std::string& disabled, int tag, bool withAction);
     bool addResultRow(engine::Node* panel, const std::string& caption, float y, const std::string& value,

@@ -54,6 +54,12 @@ bool FightScene::endFight()
     }
     isFightOver = true;
     isFighting = false;
+    // Nothing of the fight runs on: the per-frame step, its timers, the spiders, their steps.
+    unscheduleAllCallbacks();
+    for (engine::Sprite* carrier : spiderSprites)
+        carrier->stopAllActions();
+    if (walkSoundId != 0) audio::AudioEngine::get().stopEffect(walkSoundId);
+    walkSoundId = 0;
     return true;
 }
 

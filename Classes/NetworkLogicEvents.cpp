@@ -40,6 +40,14 @@ float floatAt(const relay::Table& table, int32_t key)
     return std::isfinite(value) ? value : 0.0f;
 }
 
+// A spider placed or moved by infinity or by no number at all would leave the arena at once.
+bool finiteCoordinates(const relay::Table& table)
+{
+    for (int32_t key : {1, 2})
+        if (const auto value = table.getFloat(key); value && !std::isfinite(*value)) return false;
+    return true;
+}
+
 int32_t intAt(const relay::Table& table, int32_t key) { return table.getInt(key).value_or(0); }
 
 // The payload is an array holding one table; anything else is not an event of this game.
@@ -108,10 +116,13 @@ void NetworkLogic::customEventAction(int playerNr, uint8_t eventCode, const rela
     const auto sender = static_cast<float>(playerNr);
     switch (eventCode) {
     case kPositionEvent:
-        positionQueue.push_back({sender, floatAt(*table, 1), floatAt(*table, 2)});
-        break;
     case kVelocityEvent:
-        velocityQueue.push_back({sender, floatAt(*table, 1), floatAt(*table, 2)});
+        if (!finiteCoordinates(*table)) {
+            engine::log("NetworkLogic: event %d from player %d is not a finite point, ignored", eventCode, playerNr);
+            return;
+        }
+        (eventCode == kPositionEvent ? positionQueue : velocityQueue)
+            .push_back({sender, floatAt(*table, 1), floatAt(*table, 2)});
         break;
     case kMeetEvent:
         meetQueue.push_back({sender, floatAt(*table, 1), floatAt(*table, 2), floatAt(*table, 0)});

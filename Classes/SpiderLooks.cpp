@@ -20,14 +20,21 @@ std::string SpiderLooks::wildMateAtlasName(int32_t species, int32_t colour)
     return format("Female_%.2d_%.2d.atlas", species, colour);
 }
 
-skeleton::SkeletonAnimation* SpiderLooks::createAnimation(const std::string& atlas)
+std::shared_ptr<skeleton::SkeletonData> SpiderLooks::skeletonData(const std::string& atlas)
 {
     const auto cached = skeleRendererCache.find(atlas);
     if (cached == skeleRendererCache.end() || !cached->second) {
         engine::log("No preloaded skeleton \"%s\"", atlas.c_str());
         return nullptr;
     }
-    auto* spider = skeleton::SkeletonAnimation::createWithData(cached->second->getSkeletonData());
+    return cached->second->getSkeletonData();
+}
+
+skeleton::SkeletonAnimation* SpiderLooks::createAnimation(const std::string& atlas)
+{
+    auto data = skeletonData(atlas);
+    if (!data) return nullptr;
+    auto* spider = skeleton::SkeletonAnimation::createWithData(std::move(data));
     spider->setAnimation(kTrack, "Idle", true);
     return spider;
 }

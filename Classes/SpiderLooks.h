@@ -21,6 +21,8 @@ public:
     // The entry of spider_type_names for a type ("Legendary"); empty (logged) when there is none.
     static std::string typeName(int32_t spiderType);
 
+    // The skeleton data of the cached renderer of `atlas`; null (logged) when it is not cached.
+    static std::shared_ptr<skeleton::SkeletonData> skeletonData(const std::string& atlas);
     // A new animation from the cached renderer of `atlas`, playing "Idle" looped; null (logged)
     // when the cache holds no renderer for it.
     static skeleton::SkeletonAnimation* createAnimation(const std::string& atlas);

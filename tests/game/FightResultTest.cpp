@@ -125,13 +125,6 @@ protected:
         engine::HttpClient::get().setBackend(http);
         engine::Settings::get().gameServerUrl = "https://game.test";
     }
-    void startAgainstARobot()
-    {
-        openFight(3);
-        ASSERT_TRUE(joined());
-        advance(12.6);
-        ASSERT_TRUE(started());
-    }
     // What a new start of the game would read back.
     static PlayerData savedProfile()
     {

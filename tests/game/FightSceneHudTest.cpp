@@ -8,14 +8,6 @@ using namespace engine::test;
 
 class FightSceneHudTest : public MatchmakingFixture {
 protected:
-    // Nobody joins: a robot comes at the robot second and the fight menu goes on.
-    void startAgainstARobot()
-    {
-        openFight(3);
-        ASSERT_TRUE(joined());
-        advance(12.6);
-        ASSERT_TRUE(started());
-    }
     engine::MenuItemImage* button(int index) const { return fight->fightButtons.at(static_cast<size_t>(index)).get(); }
     bool menuOn() const
     {

@@ -98,6 +98,25 @@ protected:
         options.emptyRoomTtlMs = 10000;
         ASSERT_TRUE(peer->joinOrCreateNow(name, options));
     }
+    // Nobody joins: a robot comes at the robot second and the fight begins half a second later.
+    void startAgainstARobot()
+    {
+        openFight(3);
+        ASSERT_TRUE(joined());
+        engine::test::advance(12.6);
+        ASSERT_TRUE(started());
+    }
+    // The peer joins the game's room (the game is player 1) or makes its own (the game is 2).
+    void startAgainstThePeer(int32_t localPlayerNr)
+    {
+        if (localPlayerNr == 2) peerMakesTheRoom();
+        openFight(3);
+        ASSERT_TRUE(joined());
+        if (localPlayerNr == 1) peerJoinsTheRoom();
+        peerPublishes("Zoe");
+        ASSERT_TRUE(engine::test::runUntil([this] { return started(); }, 120));
+        ASSERT_EQ(logic().localPlayerNr, localPlayerNr);
+    }
     static size_t logLines(const std::string& fragment)
     {
         size_t count = 0;
@@ -105,7 +124,7 @@ protected:
             if (line.find(fragment) != std::string::npos) ++count;
         return count;
     }
-    static size_t fightStarts() { return logLines("the fight itself is not built yet"); }
+    static size_t fightStarts() { return logLines("The fight begins"); }
 
     std::shared_ptr<relay::Hub> hub;
     std::unique_ptr<relay::ScriptedPeer> peer;

@@ -332,7 +332,8 @@ TEST_F(NetworkLogicMatchTest, EventsOfTheWrongShapeAreIgnoredOrReadAsZero)
         {"an array of a number", 1, Value::array({Value::int32(1)}), 0, {}},
         {"no keys", 1, payloadOf({}), 1, {2, 0, 0}},
         {"integers for floats", 1, payloadOf({{1, Value::int32(7)}, {2, Value::text("8")}}), 1, {2, 0, 0}},
-        {"not a number", 1, payloadOf({{1, Value::float32(nan)}, {2, Value::float32(INFINITY)}}), 1, {2, 0, 0}},
+        {"not a number", 1, payloadOf({{1, Value::float32(nan)}, {2, Value::float32(2)}}), 0, {}},
+        {"infinite", 1, payloadOf({{1, Value::float32(1)}, {2, Value::float32(INFINITY)}}), 0, {}},
         {"a second table is not read", 1, Value::array({Value::table({}), Value::int32(3)}), 1, {2, 0, 0}},
     };
     for (const Case& c : cases) {
