@@ -14,7 +14,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
 #include "platform/javaside/JavaSide.h"
-#include "support/GameReset.h"
+#include "support/TestProcess.h"
 #include "tools/game-server/lib/AccountStore.h"
 #include "tools/game-server/lib/FormFields.h"
 #include "tools/game-server/lib/GameEndpoints.h"
@@ -49,8 +49,7 @@ std::string joinParts(const std::vector<std::string>& parts)
 
 void freshGame(bool withCatalogues)
 {
-    resetGameAndPlatform(std::make_shared<engine::ManualClock>());
-    resetEngineState();
+    startTestProcess(std::make_shared<engine::ManualClock>());
     engine::Settings::get().resourceDir = SPIDER_SOURCE_DIR "/resources";
     if (withCatalogues) {
         SplashScreen::setSpiderInitiallyData();

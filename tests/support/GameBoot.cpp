@@ -1,8 +1,6 @@
 #include "support/GameBoot.h"
 
-
 #include "GameApplication.h"
-#include "GameData.h"
 #include "MatchesBoxScene.h"
 #include "SplashScreen.h"
 #include "platform/engine/Application.h"
@@ -12,24 +10,14 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
 #include "platform/javaside/JavaSide.h"
-#include "support/GameReset.h"
+#include "support/TestProcess.h"
 
 void GameBootTest::SetUp()
 {
     GameTest::SetUp();
-    resetEngine();
     setFrameSize(1080, 1920);
     useGameResources();
 }
-
-void GameBootTest::TearDown()
-{
-    resetEngine();
-    engine::HttpClient::get().shutdown();
-    GameTest::TearDown();
-}
-
-void GameBootTest::resetEngine() { resetEngineState(); }
 
 std::shared_ptr<engine::ScriptedHttp> GameBootTest::useScriptedServer()
 {
@@ -62,8 +50,7 @@ void GameBootTest::enterForeground() { engine::Application::getInstance()->appli
 void GameBootTest::restartProcess()
 {
     const engine::Size frame = engine::Director::get().getFrameSize();
-    resetEngine();
-    resetGameGlobals();
+    restartTestProcess();
     engine::KeyValueStore::get().restart();
     setFrameSize(frame.width, frame.height);
 }
@@ -71,8 +58,7 @@ void GameBootTest::restartProcess()
 void GameBootTest::switchDevice(const std::string& deviceId, const std::string& storePath)
 {
     const engine::Size frame = engine::Director::get().getFrameSize();
-    resetEngine();
-    resetGameGlobals();
+    restartTestProcess();
     engine::KeyValueStore::open(storePath);
     setFrameSize(frame.width, frame.height);
     setDeviceId(deviceId);

@@ -10,7 +10,6 @@
 class GameBootTest : public GameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The identity the app's Java side reports ("" for none); set before launch().
     void setDeviceId(const std::string& id) { deviceId_ = id; }
@@ -32,6 +31,5 @@ protected:
     static bool runUntilHome(int maxFrames = 900);
 
 private:
-    void resetEngine();
     std::string deviceId_ = "device-0123456789";
 };

@@ -4,12 +4,12 @@
 
 #include "SplashScreen.h"
 #include "platform/engine/Settings.h"
-#include "support/GameReset.h"
+#include "support/TestProcess.h"
 
 void GameTest::SetUp()
 {
     clock_ = std::make_shared<engine::ManualClock>();
-    resetGameAndPlatform(clock_);
+    startTestProcess(clock_);
 }
 
 void GameTest::buildCatalogues()
@@ -25,4 +25,4 @@ void GameTest::useGameResources()
         (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources").string();
 }
 
-void GameTest::TearDown() { tearDownGameAndPlatform(); }
+void GameTest::TearDown() { endTestProcess(); }
