@@ -107,7 +107,6 @@ bool FightScene::isRobotDriven(int playerNumber) const
 
 void FightScene::update(float)
 {
-    if (isFightOver) return;
     if (isRobotDriven(1) || isRobotDriven(2)) playRobot();
     NetworkLogic* logic = NetworkLogic::getInstance();
     if (logic->getState() == STATE_CONNECTED) logic->setLastInput(INPUT_2);

@@ -117,6 +117,7 @@ public:
             {"tap-tag", &ScriptRun::tapTag},
             {"tap-text", &ScriptRun::tapText},
             {"drag", &ScriptRun::drag},
+            {"hold", &ScriptRun::hold},
             {"back", &ScriptRun::back},
             {"type", &ScriptRun::type},
             {"background", &ScriptRun::background},
@@ -176,6 +177,16 @@ private:
         expectWords(command, 4, "X1 Y1 X2 Y2");
         test::drag(point(command, 0), point(command, 2));
         return Flow::Next;
+    }
+
+    // A finger kept down while the frames run, as on the fight's joystick.
+    Flow hold(const Command& command) {
+        expectWords(command, 3, "X Y S (seconds)");
+        const Vec2 at = point(command, 0);
+        test::touchDown(at);
+        const bool goOn = runFrames_(nonNegative(command.words[2]));
+        test::touchUp(at);
+        return goOn ? Flow::Next : Flow::Quit;
     }
 
     Flow back(const Command& command) {

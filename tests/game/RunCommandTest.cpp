@@ -78,4 +78,27 @@ TEST(RunCommandTest, AScriptOpensTheProfileAndHowToPlayFromTheMenu)
     EXPECT_EQ(out.find("PlaceholderView"), std::string::npos) << out;
 }
 
+// A fight against the robot (nobody else is on the local relay), lost by walking off the arena
+// with the joystick held down; the next launch's profile shows it counted.
+TEST(RunCommandTest, AScriptedFightAgainstTheRobotEndsByARingOutAndIsSaved)
+{
+    TempDir dir;
+    const std::string store = "--fast --store '" + dir.file("spider.db") + "' --script '";
+    // A spider's care screen, a potion for full strength, the fight button; then the robot comes
+    // and the stick is held downwards until the spider has left; the result's button leads home.
+    std::ofstream(dir.file("fight.txt")) << "wait 3\ntap-node spider\nwait 0.5\ntap 540 565\nwait 1\ntap 260 1015\n"
+                                            "wait 20\nhold 140 90 2\nwait 3\ndump\ntap 540 590\nwait 1\ndump\n";
+    std::ofstream(dir.file("profile.txt")) << "wait 3\ntap 1005 81\nwait 0.5\ntap 860 1525\nwait 0.5\n"
+                                              "expect-text 0 of 1\n";
+    std::string out;
+    ASSERT_EQ(runCommand(store + dir.file("fight.txt") + "'", out), 0) << out;
+    size_t at = 0;
+    for (const char* line : {"Add Robot To Room", "The fight begins: player 1 against player 2",
+                             "\"fightLost\":\"1\"", "picture=\"Fight_lose_Lose.png\"", "  MatchesBoxScene "}) {
+        at = out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << out;
+    }
+    ASSERT_EQ(runCommand(store + dir.file("profile.txt") + "'", out), 0) << out;
+}
+
 }  // namespace

@@ -137,6 +137,7 @@ TEST_F(HostScriptTest, CommandsDriveTheSceneThroughTheRealDispatch) {
                   "tap-text Hello there\n"
                   "tap 10 20\r\n"
                   "drag 100 200 300 400\n"
+                  "hold 50 60 0.5\n"
                   "\n"
                   "wait 1.5\n"
                   "clock +90\n"
@@ -152,12 +153,12 @@ TEST_F(HostScriptTest, CommandsDriveTheSceneThroughTheRealDispatch) {
     EXPECT_EQ(okTaps, 2);
     const Vec2 ok = okItem->getWorldCenter();
     const Vec2 greeting = test::findByName("greeting")->getWorldCenter();
-    const std::vector<Vec2> began = {ok, ok, greeting, {10, 20}, {100, 200}, box->getWorldCenter()};
-    const std::vector<Vec2> ended = {ok, ok, greeting, {10, 20}, {300, 400}, box->getWorldCenter()};
+    const std::vector<Vec2> began = {ok, ok, greeting, {10, 20}, {100, 200}, {50, 60}, box->getWorldCenter()};
+    const std::vector<Vec2> ended = {ok, ok, greeting, {10, 20}, {300, 400}, {50, 60}, box->getWorldCenter()};
     EXPECT_EQ(touchesBegan, began);
     EXPECT_EQ(touchesEnded, ended);
-    EXPECT_EQ(waited, std::vector<double>{1.5});
-    EXPECT_EQ(Director::get().getFrameCount() - framesBefore, 90u);
+    EXPECT_EQ(waited, (std::vector<double>{0.5, 1.5}));
+    EXPECT_EQ(Director::get().getFrameCount() - framesBefore, 120u);
     EXPECT_EQ(clock->nowMillis() - start, 90 * 60 * 1000);
     EXPECT_EQ(keysReleased, std::vector<int>{kKeyBack});
     EXPECT_EQ(app.events, (std::vector<std::string>{"background", "foreground"}));
@@ -175,6 +176,7 @@ TEST_F(HostScriptTest, ABadLineStopsTheScriptWithItsNumber) {
         {"wait -1\n", "script line 1: '-1' must not be negative"},
         {"# comment\n\ntap 10\n", "script line 3: tap takes X Y"},
         {"drag 1 2 3 x\n", "script line 1: bad number 'x'"},
+        {"hold 1 2\n", "script line 1: hold takes X Y S (seconds)"},
         {"tap-tag 7x\n", "script line 1: bad number '7x'"},
         {"tap-tag 8\n", "script line 1: no visible node with tag 8 in the running scene"},
         {"tap-node nobody\n", "script line 1: no visible node named 'nobody' in the running scene"},
