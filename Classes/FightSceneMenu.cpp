@@ -1,5 +1,6 @@
 #include "FightScene.h"
 
+#include "FightMenuRules.h"
 #include "FightRules.h"
 #include "GameData.h"
 #include "NetworkLogic.h"
@@ -9,7 +10,6 @@ namespace {
 
 // The joystick is frozen (a meeting, a ring-out) while it is dimmed below this.
 constexpr uint8_t kLiveJoystickOpacity = 250;
-constexpr float kDialClosedScale = 0.1f;
 
 }  // namespace
 
@@ -21,23 +21,20 @@ void FightScene::setButtonEnabled(int index, bool enabled)
 
 void FightScene::enableDisableMainMenu(bool on)
 {
-    for (int index : {kPotionButton, kPunchButton, kLeaveButton}) setButtonEnabled(index, on);
-    if (joystick) joystick->setTouchEnabled(on);
-
-    const float dialScale = hitDialLayer ? hitDialLayer->getScale() : 0.0f;
-    if (on) {
-        const bool frozen = joystick && joystick->getOpacity() < kLiveJoystickOpacity;
-        if (joystick && (frozen || isPopupOpen)) joystick->setTouchEnabled(false);
-        setButtonEnabled(kPunchButton,
-                         isFighting && dialScale < kDialClosedScale && !isExchangeRunning && !isPopupOpen);
-        if (dialScale > 0 || isExchangeRunning || isPopupOpen) {
-            setButtonEnabled(kPotionButton, false);
-            setButtonEnabled(kLeaveButton, false);
-        }
-    } else {
-        setButtonEnabled(kPunchButton, false);
-    }
-    if (!isAggressive) setButtonEnabled(kJumpButton, false);
+    FightMenuRules::Situation situation;
+    situation.on = on;
+    situation.joystickFrozen = joystick && joystick->getOpacity() < kLiveJoystickOpacity;
+    situation.popupOpen = isPopupOpen;
+    situation.isFighting = isFighting;
+    situation.dialScale = hitDialLayer ? hitDialLayer->getScale() : 0.0f;
+    situation.exchangeRunning = isExchangeRunning;
+    situation.nearMode = isAggressive;
+    const FightMenuRules::Live live = FightMenuRules::live(situation);
+    setButtonEnabled(kPotionButton, live.potion);
+    setButtonEnabled(kPunchButton, live.punch);
+    setButtonEnabled(kLeaveButton, live.leave);
+    if (joystick) joystick->setTouchEnabled(live.joystick);
+    if (live.jumpOff) setButtonEnabled(kJumpButton, false);
 }
 
 void FightScene::mainMenuAction(engine::Ref* sender)
