@@ -36,8 +36,9 @@ int64_t levelTarget(int32_t level)
 }
 
 // Play never gets near this; points past its target come from a damaged store or server copy.
-// Taking them would mean a million level rises, each with its own achievement.
-constexpr int32_t kHighestLevel = 10000;
+// Each level risen unlocks an achievement, looked up among the ones before it: thousands of rises
+// would stall the start for seconds.
+constexpr int32_t kHighestLevel = 1000;
 
 void applyLevelRule()
 {

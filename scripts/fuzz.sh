@@ -40,7 +40,8 @@ for name in "${targets[@]}"; do
   printf '%-24s %12s %8s %8s  %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
   if [ "$status" -ne 0 ] || [ "$findings" != 0 ]; then
     failed=1
-    grep -E 'ERROR|runtime error|fuzz: |SUMMARY' "$results/$name/log" | head -5 | sed 's/^/    /'
+    grep -E 'ERROR|runtime error|fuzz: |SUMMARY|Slowest unit' "$results/$name/log" | head -5 | sed 's/^/    /'
+    find "$found" -type f -printf '    %f\n'
     echo "    log: $results/$name/log"
   fi
 done

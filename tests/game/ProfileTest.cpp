@@ -168,8 +168,9 @@ TEST_F(ProfileTest, PointsPastTheLastLevelAreIgnored)
         size_t achievements;
     };
     const Case cases[] = {
-        {9990, 15599610, 10000, 15599610, 10},  // exactly the target of level 10000
-        {9990, 15599611, 9990, 15584010, 0},
+        {990, 1559610, 1000, 1559610, 10},  // exactly the target of level 1000
+        {990, 1559611, 990, 1544010, 0},
+        {7, 1559610, 1000, 1559610, 993},
         {1, INT32_MAX, 1, 1300, 0},
     };
     engine::Log::startCapture();
@@ -185,7 +186,7 @@ TEST_F(ProfileTest, PointsPastTheLastLevelAreIgnored)
         EXPECT_EQ(my_info.level_no, c.levelAfter);
         EXPECT_EQ(targetPoints, c.target);
         EXPECT_EQ(achievementsData_var.size(), c.achievements);
-        EXPECT_EQ(engine::Log::contains("are past the target of level 10000"), c.achievements == 0);
+        EXPECT_EQ(engine::Log::contains("are past the target of level 1000:"), c.achievements == 0);
     }
 
     // The same guard holds when the store hands the value over at start.
