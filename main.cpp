@@ -15,4 +15,4 @@ void startHook()
 
 }  // namespace
 
-int main(int argc, char** argv) { return engine::host::runHost(argc, argv, startHook); }
+int main(int argc, char** argv) { return engine::host::runHost(argc, argv, startHook, stopGameApplication); }

@@ -42,3 +42,5 @@ public:
 
 // The engine's start hook: creates the one application object (an earlier one is destroyed first).
 void startGameApplication();
+// The engine's stop hook, before the process exits: the match's connection is closed cleanly.
+void stopGameApplication();

@@ -3,6 +3,7 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
+#include "NetworkLogic.h"
 #include "SplashScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Director.h"
@@ -61,6 +62,14 @@ void startGameApplication()
     engine::log("start hook: creating the application");
     applicationOwner().reset();
     applicationOwner() = std::make_unique<GameApplication>();
+}
+
+void stopGameApplication()
+{
+    // Left to the exit, the match's client would outlive the relay's clock, and the other
+    // player would keep waiting for a seat held by nobody.
+    engine::log("stop hook: leaving the match's relay");
+    NetworkLogic::shutdown();
 }
 
 bool GameApplication::applicationDidFinishLaunching()

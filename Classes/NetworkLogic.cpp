@@ -50,6 +50,14 @@ NetworkLogic* NetworkLogic::getInstance()
 
 void NetworkLogic::resetForTests() { instance().reset(); }
 
+void NetworkLogic::shutdown()
+{
+    if (!instance())
+        return;
+    instance()->disconnect();
+    instance().reset();
+}
+
 const std::string& NetworkLogic::multiplayerAppId() { return engine::Settings::get().relayAppId; }
 
 const std::string& NetworkLogic::multiplayerAppVersion()

@@ -46,6 +46,9 @@ public:
     static NetworkLogic* getInstance();
     // Tests start every match from a fresh object and a fresh client.
     static void resetForTests();
+    // The process is ending: leaves the room for good and disconnects while the relay and the
+    // clock still stand, then lets the object go. Nothing is connected at exit.
+    static void shutdown();
 
     // A setting of the deployment (Settings::relayAppId).
     static const std::string& multiplayerAppId();

@@ -59,10 +59,10 @@ void send(relay::ScriptedPeer& peer, const relay::Message& message)
     }
 }
 
-// Not left for the exit: the relay's clock would be gone before the match's client.
+// The game's own stop, not the exit: there the relay's clock would be gone before the match's client.
 void endMatch()
 {
-    NetworkLogic::resetForTests();
+    NetworkLogic::shutdown();
     relay::resetForTests();
 }
 

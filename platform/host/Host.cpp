@@ -191,6 +191,16 @@ int playScript(std::istream& script, FrameLoop& loop) {
     return runScript(script, [&loop](double seconds) { return loop.runSeconds(seconds); }, std::cout, std::cerr);
 }
 
+// The frames, or the script when there is one; the exit code.
+int play(const HostOptions& options, std::ifstream& scriptFile) {
+    FrameLoop loop(options.fast);
+    int status = 0;
+    if (options.scriptPath.empty()) loop.runFrames(options.frames);
+    else status = playScript(scriptFile.is_open() ? scriptFile : std::cin, loop);
+    log("host: stopped after %llu frames", static_cast<unsigned long long>(Director::get().getFrameCount()));
+    return status;
+}
+
 }  // namespace
 
 bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& error) {
@@ -229,7 +239,7 @@ bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& err
     return true;
 }
 
-int runHost(int argc, char** argv, StartHook startHook) {
+int runHost(int argc, char** argv, StartHook startHook, StopHook stopHook) {
     HostOptions options;
     std::string error;
     if (!parseHostArgs(argc, argv, options, error)) {
@@ -254,12 +264,8 @@ int runHost(int argc, char** argv, StartHook startHook) {
         log("host: online matches go through the relay server at %s", Settings::get().relayAddress.c_str());
     }
     if (options.fast) installFastClock();
-    if (!launch(options, startHook)) return 1;
-    FrameLoop loop(options.fast);
-    int status = 0;
-    if (options.scriptPath.empty()) loop.runFrames(options.frames);
-    else status = playScript(scriptFile.is_open() ? scriptFile : std::cin, loop);
-    log("host: stopped after %llu frames", static_cast<unsigned long long>(Director::get().getFrameCount()));
+    const int status = launch(options, startHook) ? play(options, scriptFile) : 1;
+    if (stopHook) stopHook();
     return status;
 }
 

@@ -19,11 +19,13 @@ struct HostOptions {
 bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& error);
 
 using StartHook = void (*)();
+using StopHook = void (*)();
 
 // The host program: parses the flags, runs the start hook, launches the application (or an empty
 // scene while there is none) and steps the director at 60 frames per second on the wall clock
-// (back to back with --fast), playing the script when there is one. Returns the process exit
-// code: 2 for bad flags or a script error, 1 for a failed expectation of the script.
-int runHost(int argc, char** argv, StartHook startHook);
+// (back to back with --fast), playing the script when there is one; then, once the start hook has
+// run, the stop hook, while the platform still stands. Returns the process exit code: 2 for bad
+// flags or a script error, 1 for a failed launch or a failed expectation of the script.
+int runHost(int argc, char** argv, StartHook startHook, StopHook stopHook = nullptr);
 
 }  // namespace engine::host

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "GameApplication.h"
 #include "NetworkLogic.h"
 #include "platform/engine/Log.h"
 #include "platform/relay/Factory.h"
@@ -372,6 +373,20 @@ TEST_F(NetworkLogicMatchTest, TheFightsExitLeavesKeepingTheSeatAndEndsDisconnect
     logic->run();
     EXPECT_EQ(logic->getState(), STATE_JOINED);
     EXPECT_EQ(logic->localPlayerNr, 1);
+}
+
+TEST_F(NetworkLogicMatchTest, TheGamesStopLeavesTheRoomForGoodBeforeTheProcessEnds)
+{
+    meet();
+    const std::string room = relay::sharedHub()->rooms().front().name;
+
+    stopGameApplication();
+
+    peer->service();
+    EXPECT_EQ(peer->heard(), std::vector<std::string>{"leaveRoomEventAction 1 gone"});
+    EXPECT_EQ(relay::sharedHub()->room(room)->players.size(), 1u);
+    // Nothing is left connected for the exit; a later match starts afresh.
+    EXPECT_EQ(NetworkLogic::getInstance()->getState(), STATE_INITIALIZED);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Application.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
 #include "platform/host/Host.h"
@@ -64,6 +67,49 @@ TEST_F(HostArgsTest, BadFlagsAreRefused) {
         error.clear();
         EXPECT_FALSE(parse(args));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+class FailingApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+};
+
+// The hooks are plain functions: what they see is kept here.
+struct HookRun {
+    bool failLaunch = false;
+    std::unique_ptr<Application> application;
+    std::vector<std::string> calls;
+};
+HookRun hookRun;
+
+void recordStart() {
+    hookRun.calls.push_back("start");
+    if (hookRun.failLaunch) hookRun.application = std::make_unique<FailingApplication>();
+}
+
+void recordStop() {
+    hookRun.calls.push_back("stop after " + std::to_string(Director::get().getFrameCount()) + " frames");
+}
+
+TEST_F(HostArgsTest, TheStopHookRunsOnceThePlayIsOverEvenAfterAFailedLaunch) {
+    struct Case {
+        bool failLaunch;
+        int status;
+        std::string stop;
+    };
+    const Case cases[] = {{false, 0, "stop after 3 frames"}, {true, 1, "stop after 0 frames"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failLaunch);
+        resetForTests();
+        hookRun = HookRun{c.failLaunch, nullptr, {}};
+        std::vector<std::string> args = {"spider-game", "--fast", "--frames", "3"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+
+        EXPECT_EQ(host::runHost(static_cast<int>(argv.size()), argv.data(), recordStart, recordStop), c.status);
+        EXPECT_EQ(hookRun.calls, (std::vector<std::string>{"start", c.stop}));
+        hookRun.application.reset();
     }
 }
 
