@@ -228,10 +228,15 @@ bool ForestWorld::tryPlaceWildMate(engine::ImageView* leaf, const std::vector<en
         indices.push_back(index);
     }
     for (int index : indices) data.waypoints.emplace_back(leavesSoFar[static_cast<size_t>(index)]);
+    return placeWildMate(leaf, std::move(data)) != nullptr;
+}
 
+skeleton::SkeletonAnimation* ForestWorld::placeWildMate(engine::ImageView* leaf, WildMateData data)
+{
+    if (!forestLayer || !leaf) return nullptr;
     skeleton::SkeletonAnimation* mate =
         SpiderLooks::createAnimation(SpiderLooks::wildMateAtlasName(data.species, data.colour));
-    if (!mate) return false;
+    if (!mate) return nullptr;
     mate->setScale(kWildMateScale * screenSize.width / kTileWidth, kWildMateScale * screenSize.height / kTileHeight);
     mate->setPosition(leaf->getPosition());
     mate->setName(kWildMateName);
@@ -239,7 +244,7 @@ bool ForestWorld::tryPlaceWildMate(engine::ImageView* leaf, const std::vector<en
     mate->setUserData(std::move(data));
     forestLayer->addChild(mate, kSpiderZ);
     leaf->setUserObject(mate);
-    return true;
+    return mate;
 }
 
 skeleton::SkeletonAnimation* ForestWorld::wildMateOn(const engine::Node* leaf)

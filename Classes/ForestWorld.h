@@ -79,6 +79,9 @@ public:
     // The rotation that turns a node drawn facing up to look from `from` towards `to`.
     static float getAngle(const engine::Vec2& from, const engine::Vec2& to);
 
+    // A wild mate of the drawn variant on `leaf`, in the world, playing "Idle"; null (logged)
+    // when its skeleton is not cached.
+    skeleton::SkeletonAnimation* placeWildMate(engine::ImageView* leaf, WildMateData data);
     // The wild mate standing on `leaf`, or null.
     static skeleton::SkeletonAnimation* wildMateOn(const engine::Node* leaf);
     static const WildMateData* wildMateData(const engine::Node* mate);
