@@ -1,5 +1,8 @@
 #include "BreedConfirmPopup.h"
 
+#include "ScreenRoutes.h"
+#include "TopBottomPanel.h"
+
 bool BreedConfirmPopup::createConfirmPopup(engine::Node* host, engine::MenuCallback onTap)
 {
     if (!popup.build(host, "Sell_Popup.png")) return false;
@@ -42,4 +45,32 @@ void BreedConfirmPopup::displayConfirmPopup(int code, const std::string& text)
 void BreedConfirmPopup::closeConfirmPopup()
 {
     popup.hide();
+}
+
+void BreedConfirmPopup::displayBreedResult(const SpiderBreeding::BreedResult& result)
+{
+    if (result.code == SpiderBreeding::kNotBred) {
+        closeConfirmPopup();
+        return;
+    }
+    if (result.code == kEggLaid && popup.layer())
+        if (TopBottomPanel* panel = TopBottomPanel::nearest(popup.layer()->getParent())) panel->updatePanelData();
+    displayConfirmPopup(result.code, result.message);
+}
+
+void BreedConfirmPopup::actOn(int tag, const std::function<void()>& breed)
+{
+    switch (tag) {
+    case kCloseTag:
+        closeConfirmPopup();
+        break;
+    case kBreedTag:
+        breed();
+        break;
+    case kNurseryTag:
+        ScreenRoutes::goHome();
+        break;
+    default:
+        break;
+    }
 }

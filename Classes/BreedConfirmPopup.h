@@ -4,13 +4,16 @@
 //
 //   confirm.createConfirmPopup(this, [this](engine::Ref* sender) { confirmMenuAction(sender); });
 //   confirm.displayConfirmPopup(BreedConfirmPopup::kOffer, "Breed these spiders at\na cost of 20 Coins?");
-//   ... in confirmMenuAction: by tag kCloseTag, kBreedTag or kNurseryTag;
-//   ... after breeding: confirm.displayConfirmPopup(result.code, result.message);
+//   ... in confirmMenuAction, after the screen's own checks:
+//       confirm.actOn(button->getTag(), [this] { breedSpider(); });
+//   ... in breedSpider: confirm.displayBreedResult(breeding.breedSpider(...));
 //
 // The host's panel (that of the host or its nearest ancestor) is locked while it shows.
+#include <functional>
 #include <string>
 
 #include "PopupFrame.h"
+#include "SpiderBreeding.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
 
@@ -32,6 +35,11 @@ public:
     // code keeps the buttons and text of the previous showing. Then it shows.
     void displayConfirmPopup(int code, const std::string& text);
     void closeConfirmPopup();
+    // The outcome of a breeding in the same popup; the host's panel shows the coins an egg
+    // cost. A skipped breeding (kNotBred) closes the popup instead of leaving a stale offer.
+    void displayBreedResult(const SpiderBreeding::BreedResult& result);
+    // A button of the popup: Cancel and Continue close it, Breed runs `breed`, Nursery goes home.
+    void actOn(int tag, const std::function<void()>& breed);
     bool isShowing() const { return popup.isShowing(); }
 
     engine::LayerColor* getConfirmLayer() const { return popup.layer(); }

@@ -413,29 +413,10 @@ void BreedScene::confirmMenuAction(engine::Ref* sender)
     engine::Node* button = tappedNode(sender);
     if (!button || node_menu) return;
     buttonClickAction(button);
-    switch (button->getTag()) {
-    case BreedConfirmPopup::kCloseTag:
-        closeConfirmPopup();
-        break;
-    case BreedConfirmPopup::kBreedTag:
-        breedSpider();
-        break;
-    case BreedConfirmPopup::kNurseryTag:
-        ScreenRoutes::goHome();
-        break;
-    default:
-        break;
-    }
+    confirm.actOn(button->getTag(), [this] { breedSpider(); });
 }
 
 void BreedScene::breedSpider()
 {
-    const SpiderBreeding::BreedResult result =
-        breeding.breedSpider(offspringTemplate, breedCost, SpiderBreeding::Discovery::Silent);
-    if (result.code == SpiderBreeding::kNotBred) {
-        closeConfirmPopup();
-        return;
-    }
-    if (result.code == SpiderBreeding::kEggLaid && breedPanel) breedPanel->updatePanelData();
-    displayConfirmPopup(result.code, result.message);
+    confirm.displayBreedResult(breeding.breedSpider(offspringTemplate, breedCost, SpiderBreeding::Discovery::Silent));
 }
