@@ -2,7 +2,6 @@
 
 #include <tuple>
 
-#include "AddFriendScene.h"
 #include "CommanBridge.h"
 #include "ConnectivityCheck.h"
 #include "GameApplication.h"
@@ -586,7 +585,7 @@ void EatingScene::createSellPopup()
 
 void EatingScene::createGiftPopup()
 {
-    giftPopup.build(this, "Sell_Send.png", [this](engine::Ref* sender) { giftMenuAction(sender); });
+    giftPopup.build(this, [] { isGiftCurrentSpider = true; });
 }
 
 void EatingScene::createUsePotionPopup()
@@ -655,29 +654,6 @@ void EatingScene::sellSpider()
 void EatingScene::displayGiftPopup()
 {
     giftPopup.show(format("Send This\n%s\nto a friend 1 Gems ?", currentSpider.spiderData.name.c_str()));
-}
-
-void EatingScene::closeGiftPopup()
-{
-    giftPopup.hide();
-}
-
-void EatingScene::giftMenuAction(engine::Ref* sender)
-{
-    engine::Node* button = tappedNode(sender);
-    if (!button || node_menu.get()) return;
-    buttonClickAction(button);
-    if (button->getTag() == QuestionPopup::kCancelTag)
-        closeGiftPopup();
-    else if (button->getTag() == QuestionPopup::kActionTag)
-        giftSpider();
-}
-
-void EatingScene::giftSpider()
-{
-    giftPopup.hide(true);
-    isGiftCurrentSpider = true;
-    AddFriendScene::openAsRecipientPicker(this);
 }
 
 void EatingScene::displayUsePotionPopup()

@@ -4,6 +4,7 @@
 
 #include "AlertPopup.h"
 #include "GameData.h"
+#include "GiftToFriendPopup.h"
 #include "PopupFrame.h"
 #include "QuestionPopup.h"
 #include "SceneFrame.h"
@@ -58,9 +59,6 @@ public:
 
     void createGiftPopup();
     void displayGiftPopup();
-    void closeGiftPopup();
-    void giftMenuAction(engine::Ref* sender);
-    void giftSpider();
 
     void createUsePotionPopup();
     void displayUsePotionPopup();
@@ -140,7 +138,7 @@ private:
     engine::Label* potionLabel = nullptr;
 
     QuestionPopup sellPopup;
-    QuestionPopup giftPopup;
+    GiftToFriendPopup giftPopup;
     PopupFrame usePotionPopup;
     PopupFrame bigSpiderPopup;
     AlertPopup alert;

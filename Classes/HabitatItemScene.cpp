@@ -1,6 +1,5 @@
 #include "HabitatItemScene.h"
 
-#include "AddFriendScene.h"
 #include "GameApplication.h"
 #include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
@@ -162,7 +161,7 @@ void HabitatItemScene::createSellPopup()
 
 void HabitatItemScene::createGiftPopup()
 {
-    giftPopup.build(this, "Sell_Send.png", [this](engine::Ref* sender) { giftMenuAction(sender); });
+    giftPopup.build(this, [] { isGiftCurrentHabitatItem = true; });
 }
 
 void HabitatItemScene::createBigSpiderPopup()
@@ -292,27 +291,4 @@ void HabitatItemScene::sellSpider()
 void HabitatItemScene::displayGiftPopup()
 {
     giftPopup.show("Send This\n" + name + "\nto a friend " + std::to_string(price / kGiftDivisor) + " Coins ?");
-}
-
-void HabitatItemScene::closeGiftPopup()
-{
-    giftPopup.hide();
-}
-
-void HabitatItemScene::giftMenuAction(engine::Ref* sender)
-{
-    engine::Node* button = tappedNode(sender);
-    if (!button || node_menu.get()) return;
-    buttonClickAction(button);
-    if (button->getTag() == QuestionPopup::kCancelTag)
-        closeGiftPopup();
-    else if (button->getTag() == QuestionPopup::kActionTag)
-        giftSpider();
-}
-
-void HabitatItemScene::giftSpider()
-{
-    giftPopup.hide(true);
-    isGiftCurrentHabitatItem = true;
-    AddFriendScene::openAsRecipientPicker(this);
 }

@@ -3,6 +3,7 @@
 
 #include "AlertPopup.h"
 #include "GameData.h"
+#include "GiftToFriendPopup.h"
 #include "PlacedItems.h"
 #include "PopupFrame.h"
 #include "QuestionPopup.h"
@@ -29,9 +30,6 @@ public:
     void navigationMenuAction(engine::Ref* sender);
 
     void displayGiftPopup();
-    void closeGiftPopup();
-    void giftMenuAction(engine::Ref* sender);
-    void giftSpider();
 
     void displaySellPopup();
     void closeSellPopup();
@@ -69,7 +67,7 @@ private:
     TopBottomPanel* panel = nullptr;
     engine::Layer* itemLayer = nullptr;
     QuestionPopup sellPopup;
-    QuestionPopup giftPopup;
+    GiftToFriendPopup giftPopup;
     PopupFrame bigPicturePopup;
     AlertPopup alert;  // carried like every screen's, never shown here
 };
