@@ -6,6 +6,7 @@
 #include "DeliveryCountdown.h"
 #include "GameData.h"
 #include "ScreenRoutes.h"
+#include "ShopGrid.h"
 #include "SpiderLooks.h"
 #include "TextFormat.h"
 #include "platform/engine/Log.h"
@@ -14,14 +15,6 @@
 namespace {
 
 constexpr uint8_t kBackgroundOpacity = 200;
-constexpr int kColumns = 3;
-constexpr float kListWidth = 1080;
-constexpr float kListHeight = 1800;
-constexpr float kLineHeight = 600;
-constexpr float kContentMargin = 150;
-constexpr float kFirstLineDrop = 150;
-constexpr float kFirstCellX = 190;
-constexpr float kCellSpacing = 350;
 constexpr float kButtonDrop = 220;
 constexpr float kPlaceShift = -50;
 constexpr float kRemoveShift = 90;
@@ -95,35 +88,16 @@ bool MailBoxScene::init()
 void MailBoxScene::createMainMenu()
 {
     rowCount = static_cast<int>(mailBoxData_var.size());
-    const int lines = (rowCount + kColumns - 1) / kColumns;
-    const float contentHeight = static_cast<float>(lines) * kLineHeight + kContentMargin;
-
-    mailListView = engine::ListView::create();
-    mailListView->setDirection(engine::ListView::Direction::Vertical);
-    mailListView->setContentSize({kListWidth, kListHeight});
-    mailListView->setAnchorPoint({0, 0});
-    mailListView->setPosition(0, 0);
-    mailListView->setClippingEnabled(true);
-    mailListView->setBounceEnabled(false);
-    mailListView->setTouchEnabled(true);
-    mailListView->setSwallowTouches(true);
-    mailListView->setScrollBarAutoHideTime(-1);
-    mailListView->setScrollBarWidth(0);
-    mailListView->setScrollBarOpacity(0);
-    addChild(mailListView);
-
-    engine::Widget* content = engine::Widget::create();
-    content->setContentSize({kListWidth, contentHeight});
-    mailListView->pushBackCustomItem(content);
+    const ShopGrid::CellList list = ShopGrid::createCellList(this, rowCount);
+    mailListView = list.list;
+    engine::Widget* content = list.content;
 
     placeMenu = engine::Menu::create();
     instantMenu = engine::Menu::create();
     removeMenu = engine::Menu::create();
     rows.resize(static_cast<size_t>(rowCount));
     for (int row = 0; row < rowCount; ++row) {
-        const engine::Vec2 centre{kFirstCellX + kCellSpacing * static_cast<float>(row % kColumns),
-                                  static_cast<float>(lines) * kLineHeight - kFirstLineDrop -
-                                      kLineHeight * static_cast<float>(row / kColumns)};
+        const engine::Vec2 centre = ShopGrid::cellCentre(row, rowCount);
         createCell(row, content, centre);
         addCellButtons(row, centre);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ListRows.h"
 #include "SceneFrame.h"
 #include "TextFormat.h"
 #include "TopBottomPanel.h"
@@ -88,6 +89,19 @@ float ShopGrid::contentHeight(int cellCount)
     return static_cast<float>(lines) * kLineHeight + kContentMargin;
 }
 
+ShopGrid::CellList ShopGrid::createCellList(engine::Node* parent, int cellCount)
+{
+    engine::ListView* list = ListRows::createVerticalList({kListWidth, kListHeight}, true);
+    list->setScrollBarAutoHideTime(-1);
+    list->setScrollBarColor({0, 255, 0});
+    parent->addChild(list);
+
+    engine::Widget* content = engine::Widget::create();
+    content->setContentSize({kListWidth, contentHeight(cellCount)});
+    list->pushBackCustomItem(content);
+    return {list, content};
+}
+
 void ShopGrid::createMainMenu(engine::Node* shopView, const Layout& panelLayout, const std::vector<ShopItem>& items,
                               Hooks gridHooks)
 {
@@ -96,24 +110,9 @@ void ShopGrid::createMainMenu(engine::Node* shopView, const Layout& panelLayout,
     hooks = std::move(gridHooks);
     const int count = static_cast<int>(items.size());
 
-    shopList = engine::ListView::create();
-    shopList->setDirection(engine::ListView::Direction::Vertical);
-    shopList->setTouchEnabled(true);
-    shopList->setBounceEnabled(false);
-    shopList->setContentSize({kListWidth, kListHeight});
-    shopList->setClippingEnabled(true);
-    shopList->setAnchorPoint({0, 0});
-    shopList->setPosition(0, 0);
-    shopList->setSwallowTouches(true);
-    shopList->setScrollBarAutoHideTime(-1);
-    shopList->setScrollBarColor({0, 255, 0});
-    shopList->setScrollBarWidth(0);
-    shopList->setScrollBarOpacity(0);
-    view->addChild(shopList);
-
-    content = engine::Widget::create();
-    content->setContentSize({kListWidth, contentHeight(count)});
-    shopList->pushBackCustomItem(content);
+    const CellList list = createCellList(view, count);
+    shopList = list.list;
+    content = list.content;
 
     std::vector<engine::MenuItem*> buttons;
     for (int index = 0; index < count; ++index) {

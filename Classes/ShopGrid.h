@@ -63,6 +63,13 @@ public:
     static std::string unlockMessage(int32_t unlockLevel, const std::string& name);
     static std::string buyQuestion(const std::string& name, int32_t price, const char* currency);
 
+    // The scrolling list of cells, three to a line, of the shops and the mailbox: 1080 x 1800 at
+    // the origin of `parent`, its one content widget tall enough for `cellCount` cells.
+    struct CellList {
+        engine::ListView* list = nullptr;
+        engine::Widget* content = nullptr;
+    };
+    static CellList createCellList(engine::Node* parent, int cellCount);
     // The centre of cell `index` (0-based) in the list's content, for `cellCount` cells.
     static engine::Vec2 cellCentre(int index, int cellCount);
     static float contentHeight(int cellCount);

@@ -6,6 +6,7 @@
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "GameData.h"
+#include "ListRows.h"
 #include "MailboxDeliveries.h"
 #include "ScreenRoutes.h"
 #include "SpiderLooks.h"
@@ -125,19 +126,9 @@ void SpiderdexScene::setSpiderDexData()
 
 engine::ListView* SpiderdexScene::createList()
 {
-    engine::ListView* list = engine::ListView::create();
-    list->setDirection(engine::ListView::Direction::Vertical);
-    list->setTouchEnabled(true);
-    list->setBounceEnabled(false);
-    list->setContentSize({kListWidth, kListHeight});
-    list->setClippingEnabled(true);
-    list->setAnchorPoint({0, 0});
-    list->setPosition(0, 0);
-    list->setSwallowTouches(true);
+    engine::ListView* list = ListRows::createVerticalList({kListWidth, kListHeight}, true);
     list->setScrollBarAutoHideTime(-1);
     list->setScrollBarColor(engine::Color3B{0, 255, 0});
-    list->setScrollBarWidth(0);
-    list->setScrollBarOpacity(0);
     list->setLeftPadding(kListLeftMargin);
     list->setBottomPadding(kListBottomMargin);
     addChild(list);
