@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr float kFontSize = 62;
-constexpr float kTextLimit = 810;
-constexpr float kLabelHeightPart = 0.58f;
 constexpr float kButtonY = 140;
 constexpr float kCentrePart = 0.5f;
 constexpr float kLeftPart = 0.28f;
@@ -23,13 +20,7 @@ bool BuyPopup::createBuyPopup(engine::Node* view, Buttons buttons, Hooks popupHo
     hooks = std::move(popupHooks);
     popup.locksPanelOf(view);
 
-    engine::Sprite* panel = popup.panel();
-    const engine::Size& size = panel->getContentSize();
-    buyLabel = SceneFrame::createLabel("", kFontSize);
-    buyLabel->setTextColor(SceneFrame::kPopupTextColour);
-    buyLabel->setAlignment(engine::TextHAlignment::Center);
-    buyLabel->setPosition(size.width * kCentrePart, size.height * kLabelHeightPart);
-    panel->addChild(buyLabel);
+    buyLabel = popup.addMessageLabel();
 
     buyMenu = engine::Menu::create();
     buyMenu->setPosition(0, 0);
@@ -37,7 +28,7 @@ bool BuyPopup::createBuyPopup(engine::Node* view, Buttons buttons, Hooks popupHo
     buyCancelItem = addItem("Add_Friend_Cancel.png", kCancelTag, kLeftPart);
     buyConfirmItem = addItem("Popup_Buy.png", kBuyTag, kRightPart);
     if (buttons == Buttons::WithMailbox) buyMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, kLeftPart);
-    panel->addChild(buyMenu);
+    popup.panel()->addChild(buyMenu);
     return true;
 }
 
@@ -92,8 +83,7 @@ void BuyPopup::displayBuyPopup(const std::string& text, int mode)
 {
     if (!popup.isBuilt()) return;
     applyMode(mode);
-    buyLabel->setString(text);
-    SceneFrame::fitLabelWidth(buyLabel, kTextLimit);
+    PopupFrame::setMessage(buyLabel, text);
     popup.show();
 }
 

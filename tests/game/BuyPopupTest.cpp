@@ -1,97 +1,105 @@
 #include <string>
 
 #include "BuyPopup.h"
-#include "MailBoxScene.h"
-#include "MenuScene.h"
-#include "ScreenRoutes.h"
+#include "SpiderMartScene.h"
 #include "platform/engine/TestDriver.h"
-#include "support/HomeFlowsFixture.h"
-#include "support/ScreenHelpers.h"
+#include "support/ShopFixture.h"
 
 namespace {
 
 using namespace engine::test;
 
-// The buy popup of a shop that ships into the mailbox, on a view the hub has open.
-class BuyPopupTest : public HomeFlowsFixture {
+// The buy popup of a shop that ships into the mailbox: the spider mart's own, reached by taps.
+class BuyPopupTest : public ShopFixture {
 protected:
     void SetUp() override
     {
-        HomeFlowsFixture::SetUp();
-        runScene(MenuScene::createScene(MenuView::kSpiderMart));
-        shopView = node_menu.get();
-        ASSERT_TRUE(popup.createBuyPopup(shopView, BuyPopup::Buttons::WithMailbox, {[this] { ++purchases; }}));
+        ShopFixture::SetUp();
+        my_info.gems = 100;
     }
 
-    float width() const { return popup.getBuyPopup()->getContentSize().width; }
-    static bool shown(const engine::Node* item) { return item && !item->hasZeroWorldScale(); }
-    static bool panelEnabled() { return screens::panelIn()->getCloseItem()->isEnabled(); }
-
-    engine::Node* shopView = nullptr;
-    BuyPopup popup;
-    int purchases = 0;
+    static SpiderMartScene* mart() { return dynamic_cast<SpiderMartScene*>(node_menu.get()); }
+    static const ShopGrid& grid() { return mart()->getGrid(); }
+    static const BuyPopup& popup() { return mart()->getBuyPopup(); }
+    static float width() { return popup().getBuyPopup()->getContentSize().width; }
+    static void fillMailbox(size_t deliveries) { mailBoxData_var.assign(deliveries, MailBoxData{}); }
+    // The detail of offer 1, its buy button, then the popup's Buy.
+    void orderOfferOne()
+    {
+        pressBuyInDetail(grid(), 1);
+        press(popup().getConfirmItem());
+    }
 };
 
 TEST_F(BuyPopupTest, ModesShowTheirButtonsAndMoveContinue)
 {
-    popup.displayBuyPopup("Buy a\nRose\n for 40 Coins?", BuyPopup::kQuestion);
-    step();
-    EXPECT_TRUE(shown(popup.getCancelItem()));
-    EXPECT_TRUE(shown(popup.getConfirmItem()));
-    EXPECT_FALSE(shown(popup.getContinueItem()));
-    EXPECT_FALSE(shown(popup.getMailboxItem()));
+    fillMailbox(9);
+    openShop<SpiderMartScene>(MenuView::kSpiderMart);
+    pressBuyInDetail(grid(), 1);
+    EXPECT_TRUE(shown(popup().getCancelItem()));
+    EXPECT_TRUE(shown(popup().getConfirmItem()));
+    EXPECT_FALSE(shown(popup().getContinueItem()));
+    EXPECT_FALSE(shown(popup().getMailboxItem()));
     EXPECT_FALSE(panelEnabled());
 
-    popup.displayBuyPopup("Cannot order Rose,\nyour Mailbox is full.", BuyPopup::kMailboxFull);
-    EXPECT_TRUE(shown(popup.getMailboxItem()));
-    EXPECT_TRUE(shown(popup.getContinueItem()));
-    EXPECT_FALSE(shown(popup.getConfirmItem()));
-    EXPECT_EQ(popup.getMailboxItem()->getPositionX(), 0.28f * width());
-    EXPECT_EQ(popup.getContinueItem()->getPositionX(), 0.72f * width());
+    press(popup().getConfirmItem());  // the mailbox is full: the popup changes in place
+    EXPECT_TRUE(shown(popup().getMailboxItem()));
+    EXPECT_TRUE(shown(popup().getContinueItem()));
+    EXPECT_FALSE(shown(popup().getConfirmItem()));
+    EXPECT_EQ(popup().getMailboxItem()->getPositionX(), 0.28f * width());
+    EXPECT_EQ(popup().getContinueItem()->getPositionX(), 0.72f * width());
 
-    popup.displayBuyPopup("You do not have enough coins\nto buy this item.", BuyPopup::kMessage);
-    EXPECT_EQ(popup.getContinueItem()->getPositionX(), 0.5f * width());
-    EXPECT_FALSE(shown(popup.getMailboxItem()));
-    EXPECT_FALSE(shown(popup.getCancelItem()));
-    EXPECT_EQ(popup.getBuyLabel()->getString(), "You do not have enough coins\nto buy this item.");
-    EXPECT_TRUE(popup.isShowing());
+    press(popup().getContinueItem());
+    fillMailbox(0);
+    my_info.gems = 19;
+    orderOfferOne();
+    EXPECT_EQ(popup().getContinueItem()->getPositionX(), 0.5f * width());
+    EXPECT_FALSE(shown(popup().getMailboxItem()));
+    EXPECT_FALSE(shown(popup().getCancelItem()));
+    EXPECT_EQ(popup().getBuyLabel()->getString(), "You do not have enough gems\nto buy this spider.");
+    EXPECT_TRUE(popup().isShowing());
 }
 
-TEST_F(BuyPopupTest, BuyRunsTheOwnersPurchaseAndARefusalStaysOnTheOpenPopup)
+TEST_F(BuyPopupTest, BuyRunsTheShopsPurchaseAndARefusalStaysOnTheOpenPopup)
 {
-    popup.displayBuyPopup("Buy a\nRose\n for 40 Coins?", BuyPopup::kQuestion);
-    advance(0.5);
-    tapAndStep(popup.getConfirmItem());
-    EXPECT_EQ(purchases, 1);
-    EXPECT_TRUE(popup.isShowing());
-
-    popup.displayBuyPopup("You do not have enough coins\nto buy this item.", BuyPopup::kMessage);
-    advance(0.5);
-    EXPECT_EQ(popup.getBuyPopup()->getScale(), 1.0f);
-    tapAndStep(popup.getContinueItem());
-    advance(0.5);
-    EXPECT_FALSE(popup.isShowing());
+    my_info.gems = 19;
+    openShop<SpiderMartScene>(MenuView::kSpiderMart);
+    orderOfferOne();
+    EXPECT_TRUE(popup().isShowing());
+    EXPECT_EQ(popup().getBuyPopup()->getScale(), 1.0f);
+    press(popup().getContinueItem());
+    EXPECT_FALSE(popup().isShowing());
     EXPECT_TRUE(panelEnabled());
-    EXPECT_EQ(purchases, 1);
+    EXPECT_TRUE(mailBoxData_var.empty());
+
+    my_info.gems = 20;
+    orderOfferOne();
+    EXPECT_EQ(mailBoxData_var.size(), 1u);
+    EXPECT_FALSE(popup().isShowing());
 }
 
 TEST_F(BuyPopupTest, MailboxReplacesTheShopByTheMailboxView)
 {
-    popup.displayBuyPopup("Cannot order Rose,\nyour Mailbox is full.", BuyPopup::kMailboxFull);
-    advance(0.5);
-    tapAndStep(popup.getMailboxItem());
-    EXPECT_NE(dynamic_cast<MailBoxScene*>(node_menu.get()), nullptr);
-    EXPECT_TRUE(findAllOf<PlaceholderView>().empty());  // the shop is gone
-    EXPECT_EQ(screens::panelIn()->getTitleLabel()->getString(), "Mail Box");
+    fillMailbox(9);
+    openShop<SpiderMartScene>(MenuView::kSpiderMart);
+    orderOfferOne();
+    press(popup().getMailboxItem());
+    EXPECT_EQ(screens::openViewClass(), "MailBoxScene");
+    EXPECT_TRUE(findAllOf<SpiderMartScene>().empty());  // the shop is gone
+    EXPECT_EQ(title(), "Mail Box");
     EXPECT_TRUE(panelEnabled());
 }
 
 TEST_F(BuyPopupTest, ATextWiderThanThePanelIsShrunkToFit)
 {
-    popup.displayBuyPopup(std::string(60, 'W'), BuyPopup::kMessage);
-    engine::Label* label = popup.getBuyLabel();
+    spiderMartData_var[1].spiderData.name = std::string(60, 'W');  // offer 2, locked at level 1
+    openShop<SpiderMartScene>(MenuView::kSpiderMart);
+    pressBuyInDetail(grid(), 2);
+    engine::Label* label = popup().getBuyLabel();
     EXPECT_FLOAT_EQ(label->getContentSize().width * label->getScale(), 810);
-    popup.displayBuyPopup("Fits", BuyPopup::kMessage);
+
+    press(popup().getContinueItem());
+    pressBuyInDetail(grid(), 1);
     EXPECT_EQ(label->getScale(), 1.0f);
 }
 
