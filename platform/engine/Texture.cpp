@@ -27,6 +27,10 @@ void TextureCache::add(const std::string& key, TexturePtr texture) {
 
 void TextureCache::remove(const std::string& key) { textures_.erase(key); }
 
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() <= 1; });
+}
+
 void TextureCache::clear() { textures_.clear(); }
 
 }  // namespace engine

@@ -23,6 +23,8 @@ public:
     TexturePtr find(const std::string& key) const;
     void add(const std::string& key, TexturePtr texture);
     void remove(const std::string& key);
+    // Drops the textures that nothing but the cache holds any more.
+    void removeUnusedTextures();
     void clear();
 
 private:

@@ -150,6 +150,13 @@ TEST_F(ResourceTest, TextureFromImageBytesKnowsItsSizeAndRejectsWhatDoesNotDecod
     EXPECT_EQ(cache.find("avatar"), texture);
     cache.remove("avatar");
     EXPECT_EQ(cache.find("avatar"), nullptr);
+
+    // Only what no one else holds is dropped as unused.
+    cache.add("held", texture);
+    cache.add("unused", engine::textureFromImageBytes(pngBytes(1, 1), "unused"));
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.find("held"), texture);
+    EXPECT_EQ(cache.find("unused"), nullptr);
 }
 
 // Outside bytes: only PNG and JPEG are read, and tiny or lying headers give nothing.
