@@ -4,11 +4,11 @@
 #include "DailyGiftScene.h"
 #include "EatingScene.h"
 #include "FightScene.h"
+#include "Forest.h"
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
 #include "GameData.h"
 #include "MenuScene.h"
-#include "PlaceholderScreen.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Log.h"
@@ -63,7 +63,7 @@ void goToBreeding()
 
 void goToForest()
 {
-    goTo(PlaceholderScreen::createScene("Forest"));
+    goTo(Forest::createScene());
 }
 
 void switchMenuView(engine::Node* openView, int view)

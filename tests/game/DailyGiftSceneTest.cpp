@@ -5,7 +5,7 @@
 #include "DailyGiftScene.h"
 #include "GameApplication.h"
 #include "MenuScene.h"
-#include "PlaceholderScreen.h"
+#include "Forest.h"
 #include "ScreenRoutes.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Random.h"
@@ -45,13 +45,15 @@ protected:
         runScene(MenuScene::createScene(MenuView::kNone));
         return runningLayer<MenuScene>();
     }
-    // A forest gift box opened on a screen that carries a panel.
+    // A forest gift box opened in the forest of a spider.
     DailyGiftScene* openGiftBox(std::initializer_list<int> draws)
     {
+        spiderData_var.push_back(build::spiderAt(201));
+        currentSelectedSpider = static_cast<int32_t>(spiderData_var.size());
         ScreenRoutes::goToForest();
         step();
         engine::Random::get().forceNextInts(draws);
-        EXPECT_TRUE(ScreenRoutes::openForestGiftBox(runningLayer<PlaceholderScreen>()));
+        EXPECT_TRUE(ScreenRoutes::openForestGiftBox(runningLayer<Forest>()));
         return gift();
     }
     static DailyGiftScene* gift() { return dynamic_cast<DailyGiftScene*>(node_menu.get()); }
@@ -162,7 +164,7 @@ TEST_F(DailyGiftSceneTest, AGiftBoxOffersAGiftOnATakenDayAndLeavesTheDayAlone)
     EXPECT_EQ(storedDate("DailyReward"), kToday);
     EXPECT_FALSE(node_menu);
     EXPECT_TRUE(panelEnabled());
-    ASSERT_NE(runningLayer<PlaceholderScreen>(), nullptr);  // still in the forest
+    ASSERT_NE(runningLayer<Forest>(), nullptr);  // still in the forest
 }
 
 TEST_F(DailyGiftSceneTest, AShippedHabitatItemIsTheCataloguesRowWithinTheLevel)

@@ -9,7 +9,7 @@
 #include "HabitatItemScene.h"
 #include "ScreenRoutes.h"
 #include "support/HomeFlowsFixture.h"
-#include "PlaceholderScreen.h"
+#include "Forest.h"
 #include "PlaceholderView.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/KeyValueStore.h"
@@ -379,7 +379,6 @@ TEST_F(EatingSceneTest, AReplyAfterLeavingDoesNothing)
     http->answer(0, 200, "ok");
     step(2);
     EXPECT_NE(runningLayer<MatchesBoxScene>(), nullptr);
-    EXPECT_EQ(runningLayer<PlaceholderScreen>(), nullptr);
 }
 
 TEST_F(EatingSceneTest, AnOfflineAlertShownAgainWhileClosingStaysWithThePanelLocked)
@@ -493,8 +492,7 @@ TEST_F(EatingSceneTest, ForestAndBreedingOpenTheirScreensForHatchedSpiders)
 
     care = openCare(2);
     tapAndStep(care->getCareButton(EatingScene::kForestTag));
-    ASSERT_NE(runningLayer<PlaceholderScreen>(), nullptr);
-    EXPECT_EQ(runningLayer<PlaceholderScreen>()->getScreenClass(), "Forest");
+    ASSERT_NE(runningLayer<Forest>(), nullptr);
     EXPECT_EQ(currentSelectedSpider, 2);
 
     care = openCare(2);

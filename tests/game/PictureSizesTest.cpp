@@ -94,7 +94,14 @@ const std::vector<ScreenRow>& screens()
             {"care screen", [] { ScreenRoutes::goToCareScreen(2); }},
             {"care screen of an egg", [] { ScreenRoutes::goToCareScreen(1); }},
             {"fight screen, matchmaking", [] { ScreenRoutes::goToFight(); }},
-            {"placeholder screen", [] { ScreenRoutes::goToBreeding(); }},
+            {"breeding screen without a partner", [] { ScreenRoutes::goToBreeding(); }},
+            {"forest with its bees and the exit popup open",
+             [] {
+                 currentSelectedSpider = 2;
+                 ScreenRoutes::goToForest();
+                 engine::test::step();
+                 engine::test::tap(engine::test::findByPicture("Down_Right_Side_Close.png"));
+             }},
             {"menu hub", [] { ScreenRoutes::goToMenu(MenuView::kNone); }},
         };
         for (int view = MenuView::kPotions; view <= MenuView::kHowToPlay; ++view)
