@@ -16,7 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TestDriver.h"
-#include "support/HomeFlowsFixture.h"
+#include "support/ForestFixture.h"
 
 namespace {
 
@@ -24,70 +24,8 @@ using namespace engine::test;
 
 constexpr int64_t kMinute = 60000;
 
-class ForestTest : public HomeFlowsFixture {
+class ForestTest : public ForestFixture {
 protected:
-    void SetUp() override
-    {
-        HomeFlowsFixture::SetUp();
-        useGameResources();
-        cacheSkeleton("Pattern_01_01.atlas");
-        // 30 minutes for a full 60 points: one point every 30 s.
-        spiderInitiallyData_var[1][1].strengthRegenMinutes = 30;
-    }
-
-    // An adult common spider of species 1, colour 1 outside the nursery.
-    static SpiderData forestSpider(int32_t strength = 60, int32_t total = 60)
-    {
-        SpiderData spider = build::spiderAt(201, 100, strength, total);
-        spider.isTamed = true;
-        return spider;
-    }
-
-    Forest* enter(const SpiderData& spider)
-    {
-        spiderData_var.push_back(spider);
-        currentSelectedSpider = static_cast<int32_t>(spiderData_var.size());
-        runScene(Forest::createScene());
-        return runningLayer<Forest>();
-    }
-
-    static SpiderData& visitor() { return spiderData_var[static_cast<size_t>(currentSelectedSpider - 1)]; }
-
-    static std::vector<engine::ImageView*> leaves(Forest* forest)
-    {
-        std::vector<engine::ImageView*> found;
-        for (engine::Node* child : forest->getForestLayer()->getChildren())
-            if (auto* leaf = dynamic_cast<engine::ImageView*>(child)) found.push_back(leaf);
-        return found;
-    }
-
-    // A leaf on screen, away from the spider, the HUD and the panel, that no other leaf covers
-    // at its centre: a tap there reaches it.
-    static engine::ImageView* leafToJumpTo(Forest* forest, engine::ImageView* besides = nullptr)
-    {
-        const std::vector<engine::ImageView*> all = leaves(forest);
-        const engine::Vec2 spiderAt = forest->getForestSpider()->getPosition();
-        for (engine::ImageView* leaf : all) {
-            const engine::Vec2 centre = leaf->getWorldCenter();
-            const engine::Vec2 away = leaf->getPosition() - spiderAt;
-            const bool onScreen = centre.x > 100 && centre.x < 980 && centre.y > 300 && centre.y < 1600;
-            if (leaf == besides || !onScreen || away.x * away.x + away.y * away.y < 200 * 200) continue;
-            bool covered = false;
-            for (engine::ImageView* other : all)
-                if (other != leaf && other->hitTest(centre)) covered = true;
-            if (!covered) return leaf;
-        }
-        return nullptr;
-    }
-
-    // Taps a leaf and lets the 0.3 s jump end.
-    void jumpTo(engine::ImageView* leaf)
-    {
-        ASSERT_NE(leaf, nullptr);
-        tap(leaf);
-        advance(0.35);
-    }
-
     static engine::Node* closeButton(Forest* forest) { return forest->getCloseItem(); }
     static engine::Node* exitButton(int tag)
     {

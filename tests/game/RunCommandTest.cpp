@@ -62,6 +62,22 @@ TEST(RunCommandTest, AScriptedTapOnASpiderOpensItsCareScreen)
     EXPECT_NE(out.find("text=\"Fights Won:\""), std::string::npos) << out;
 }
 
+// A spider taken from its care screen into the forest, and home again through the exit popup.
+TEST(RunCommandTest, AScriptTakesASpiderIntoTheForestAndHome)
+{
+    TempDir dir;
+    // The care screen's Forest button; in the forest the HUD's close button (bottom right), then
+    // Leave, the right one of the exit popup's two buttons.
+    std::ofstream(dir.file("session.txt")) << "wait 3\ntap-node spider\nwait 0.5\ntap 540 765\nwait 0.5\n"
+                                              "expect-text Strength\ndump\ntap 1002 78\nwait 0.5\n"
+                                              "tap 695 750\nwait 0.5\nexpect-text Lvl 1\ndump\n";
+    std::string out;
+    ASSERT_EQ(runCommand("--fast --script '" + dir.file("session.txt") + "'", out), 0) << out;
+    const size_t forest = out.find("  Forest ");
+    ASSERT_NE(forest, std::string::npos) << out;
+    EXPECT_NE(out.find("  MatchesBoxScene ", forest), std::string::npos) << out;
+}
+
 // The menu reached from the home screen's panel: the profile and the how-to-play views are real views.
 TEST(RunCommandTest, AScriptOpensTheProfileAndHowToPlayFromTheMenu)
 {
