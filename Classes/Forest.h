@@ -64,15 +64,28 @@ public:
     void beeMoveAction(engine::Sprite* bee);
     engine::Action* beeRunAction(const engine::Vec2& from, engine::Sprite* bee);
 
-    // --- encounters (ForestEncounters*.cpp)
+    // --- encounters (ForestEncounters.cpp)
     void createConfirmPopup();
     // The leaf carries a gift box / a wild mate: called before the spider jumps onto it.
+    // A gift box gives its points at once and opens the gift overlay when the jump ends.
     void handleGiftBoxTap(engine::ImageView* leaf);
+    // The mate flees to its next waypoint, or, with none left, the offer starts.
     void handleWildMateTap(engine::ImageView* leaf);
+    // When the jump ends: the offer (or the refusal for a legendary spider); the mate leaves.
+    void breedSpider(engine::ImageView* leaf);
+    // Code 1: the offer for the mate (species, colour): the offspring drawn, its price and text.
+    void displayConfirmPopup(int code, int species, int colour);
+    void closeConfirmPopup() { confirm.closeConfirmPopup(); }
+    void confirmMenuAction(engine::Ref* sender);
+    // Lays the egg of the offer and shows how it went.
+    void breedSpider();
+    const SpiderInitiallyData& getOffspringTemplate() const { return offspringTemplate; }
+    int32_t getBreedCost() const { return breedCost; }
 
     engine::Node* getForestLayer() const { return forestLayer; }
     skeleton::SkeletonAnimation* getForestSpider() const { return forestSpider; }
     const ForestWorld& getWorld() const { return world; }
+    ForestWorld& getWorld() { return world; }
     const std::map<std::string, engine::RefPtr<engine::Sprite>>& getForestBees() const { return forestBees; }
     int32_t getBeeCounter() const { return beeCounter; }
     int32_t getBeesEaten() const { return beesEaten; }
@@ -129,4 +142,6 @@ private:
     PopupFrame exitPopup;
     BreedConfirmPopup confirm;
     AlertPopup alert;
+    SpiderInitiallyData offspringTemplate;  // the offer's offspring and price
+    int32_t breedCost = 0;
 };
