@@ -166,6 +166,7 @@ TEST_F(ForestEncountersTest, TheOfferIsPricedFromTheMateAndBreedsTheDrawnOffspri
     EXPECT_EQ(egg.growth, 0);
     EXPECT_EQ(my_info.points, points + 36 + 14);
     EXPECT_EQ(engine::KeyValueStore::get().getInt("coin"), 500 - 53);
+    EXPECT_NE(findLabel("447", forest->getPanel()), nullptr) << "the panel shows what the egg cost";
     EXPECT_EQ(confirmText(), "A new egg has been placed in\nyour Nursery!\n+50xp\nSpiders in Nursery : 1");
     ASSERT_EQ(achievementsData_var.size(), achievements + 1) << "a variant discovered in the forest";
     EXPECT_EQ(achievementsData_var.back().type, 2);
@@ -261,6 +262,7 @@ TEST_F(ForestEncountersTest, AGiftBoxGivesItsPointsAtOnceAndOnlyATakenGiftIsCred
         tap(leaves[0]);
         EXPECT_EQ(my_info.points, 102) << "the points come at once";
         EXPECT_EQ(engine::KeyValueStore::get().getInt("points"), 102);
+        EXPECT_NE(findLabel("Exp:102/1300", forest->getPanel()), nullptr);
         EXPECT_EQ(giftOverlay(), nullptr);
         advance(0.25);
         engine::Random::get().forceNextInts(c.draws);
