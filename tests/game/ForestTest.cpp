@@ -177,6 +177,35 @@ TEST_F(ForestTest, LeavingGoesHomeWithTheForestMusicStartedAgain)
     EXPECT_EQ(visitor().strengthToIncTime_init, 0);
 }
 
+TEST_F(ForestTest, TheCloseButtonIsDeadUnderTheAlertAndUnderAView)
+{
+    Forest* forest = enter(forestSpider());
+    forest->displayAlertPopup("Hello", AlertPopup::kMessage);
+    advance(0.5);
+    tapAndStep(closeButton(forest));
+    EXPECT_FALSE(forest->getExitPopup().isShowing());
+
+    forest->closeAlertPopup(true);
+    engine::Node* view = engine::Node::create();
+    forest->addChild(view, 5001);
+    node_menu = view;
+    tapAndStep(closeButton(forest));
+    EXPECT_FALSE(forest->getExitPopup().isShowing());
+
+    node_menu = nullptr;
+    tapAndStep(closeButton(forest));
+    EXPECT_TRUE(forest->getExitPopup().isShowing());
+}
+
+// The care screen always opens the forest for a spider it shows; a stale index goes home.
+TEST_F(ForestTest, AnIndexNamingNoSpiderGoesHome)
+{
+    currentSelectedSpider = 3;
+    runScene(Forest::createScene());
+    step();
+    EXPECT_NE(runningLayer<MatchesBoxScene>(), nullptr);
+}
+
 TEST_F(ForestTest, TheBackKeyDoesNothing)
 {
     Forest* forest = enter(forestSpider());
