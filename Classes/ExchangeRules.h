@@ -10,7 +10,6 @@ public:
 
     static constexpr int32_t kFirstSector = 1;
     static constexpr int32_t kLastSector = 5;
-    static constexpr int32_t kFirstPunchTarget = 25;
     static constexpr int32_t kPunchTargetLow = 25;
     static constexpr int32_t kPunchTargetHigh = 30;
 

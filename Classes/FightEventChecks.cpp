@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-#include "platform/engine/Geometry.h"
+#include "ArenaRules.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
 constexpr int32_t kHighestAngle = 360;
 
-// Where a spider may stand, with the same margin the ring-out allows.
-const engine::Rect kArena{-100, -100, 1280, 2120};
 
 }  // namespace
 
@@ -32,7 +30,7 @@ bool FightEventChecks::acceptsMeeting(float sender, float x, float y, float flag
         engine::log("Fight: a meeting with flag %f ignored", static_cast<double>(flag));
         return false;
     }
-    if (!kArena.containsPoint({x, y})) {
+    if (ArenaRules::isOut({x, y})) {
         engine::log("Fight: a meeting at (%f, %f) outside the arena ignored", static_cast<double>(x),
                     static_cast<double>(y));
         return false;

@@ -152,28 +152,16 @@ void FightScene::drainFightEvents()
     }
     for (; !isFightOver && !logic->meetQueue.empty(); logic->meetQueue.pop_front()) {
         const auto [sender, x, y, flag] = logic->meetQueue.front();
-        joystickVelocity = opponentVelocity = {0, 0};
-        localFacing = opponentFacing = ArenaRules::kStanding;
-        meetSpidersComplete(false);
-        placeReceivedMeeting(x, y, flag);
+        receiveMeeting(sender, x, y, flag);
     }
     for (; !isFightOver && !logic->punchQueue.empty(); logic->punchQueue.pop_front()) {
         const auto [attacker, angle, turns] = logic->punchQueue.front();
-        attackerNr = attacker;
-        dialAngle = angle;
-        dialTurns = turns;
-        setButtonEnabled(kPunchButton, false);
-        displayHitDialPopup();
+        receivePunch(attacker, angle, turns);
     }
-    for (; !isFightOver && !logic->hitDialQueue.empty(); logic->hitDialQueue.pop_front()) {
-        if (hitDialPin) {
-            hitDialPin->stopAllActions();
-            hitDialPin->setRotation(static_cast<float>(logic->hitDialQueue.front()));
-        }
-        hitDialComplete();
-    }
+    for (; !isFightOver && !logic->hitDialQueue.empty(); logic->hitDialQueue.pop_front())
+        receiveHitDial(logic->hitDialQueue.front());
     for (; !isFightOver && !logic->potionQueue.empty(); logic->potionQueue.pop_front())
-        usePotions(logic->potionQueue.front());
+        receivePotion(logic->potionQueue.front());
 }
 
 void FightScene::showLowLifeBars()

@@ -6,12 +6,17 @@
 //   FightScene.cpp              construction (build order), the per-frame step, the back key
 //   FightSceneSetup.cpp         the fighters placed when the fight begins
 //   FightSceneMovement.cpp      walking, near mode and ring-out between exchanges
+//   FightSceneExchange.cpp      the meeting and the punch race
+//   FightSceneDial.cpp          the hit dial, the damage, the jump back and the reset
+//   FightScenePotions.cpp       potions, the local player's and the opponent's
+//   FightSceneRobot.cpp         the robot opponent
 //   FightSceneHud.cpp           fighter panels, fight menu, result, leave and alert popups
 //   FightSceneMenu.cpp          the fight menu's switching and its taps
 //   FightSceneJoystick.cpp      the joystick
 //   FightSceneResult.cpp        the result, its upload and rank request, giving up, leaving
 //   FightScenePlaceholders.cpp  the exchange and the robot, not built yet
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,8 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 
 class SneakyJoystick;
+struct PlayerInfo;
+struct SpiderData;
 class SneakyJoystickSkinnedBase;
 
 class FightScene : public SceneFrame {
@@ -91,13 +98,32 @@ public:
     // The exchange and the robot, which the per-frame step and movement hand over to.
     void playRobot();
     void meetSpidersComplete(bool jumped);
-    // The other device's meeting: its spider lands where it put it, ours just below.
-    void placeReceivedMeeting(float x, float y, float flag);
     void jumpSpidersForAtteck(bool jumped);
     void jumpRobotSpidersForAtteck(bool jumped);
+    // The jump hit; the argument is the jumper's number.
+    void pointMinusAfterJump(int jumperNr);
+    // The pose, 1.2 s after a meeting: the punch race begins.
+    void monoFightStart(float dt);
+    void punchActionCompelted();
     void displayHitDialPopup();
+    void startHitDial();
     void hitDialComplete();
+    void fightStart();
+    void fightComplete();
+    void afterFightCompleteResetAll();
     void usePotions(int playerNumber);
+    void stopRobotPlay(float dt);
+    void checkConditionForOutside(float dt);
+    void robotStartHitDial(float dt);
+    void usePotionsRobot();
+
+    // The other device's exchange events: each counts only when it is the opponent's, in range
+    // and in its place in the exchange. The meeting lands its spider where the sender put it,
+    // ours just below.
+    void receiveMeeting(float sender, float x, float y, float flag);
+    void receivePunch(int32_t attacker, int32_t angle, int32_t turns);
+    void receiveHitDial(int32_t angle);
+    void receivePotion(int32_t playerNumber);
 
     // The fighters, index = player number - 1 (null when there is no such player).
     engine::Sprite* spiderSprite(int playerNumber) const;
@@ -108,6 +134,8 @@ public:
     bool hasRobotOrInactivePlayer() const;
     // Joystick touch off, dimmed, its stick back in the middle.
     void switchJoystickOff();
+    // The joystick's four pictures at one opacity (its touch is switched separately).
+    void setJoystickOpacity(uint8_t opacity);
 
     // The HUD layer: fighter panels, fight menu and, later, the spiders.
     engine::Node* arenaNode = nullptr;
@@ -178,6 +206,26 @@ public:
     int32_t dialAngle = 0;
     int32_t dialTurns = 0;
     engine::Sprite* hitDialPin = nullptr;
+    // The hit dial, built once and reused by every exchange. Stopped: its exchange goes on
+    // without it until the reset closes it.
+    enum class DialState { Closed, Opening, Spinning, Stopped };
+    PopupFrame hitDial;
+    engine::Sprite* hitDialPanel = nullptr;
+    engine::Sprite* hitDialRound = nullptr;
+    engine::Label* opponentHitsLabel = nullptr;
+    engine::MenuItemImage* dialStopButton = nullptr;
+    DialState dialState = DialState::Closed;
+    // The pin runs to dialAngle by itself (a robot-driven attacker).
+    bool dialScripted = false;
+    uint32_t dialSoundId = 0;
+    uint32_t fightSoundId = 0;
+    std::vector<std::vector<int32_t>> damageTable;
+    std::vector<std::vector<int32_t>> sectorTable;
+    int32_t damagePercent = 0;
+    int32_t punchCount = 0;
+    // Where the two carriers stood at the meeting, index = player number - 1.
+    std::vector<engine::Vec2> meetPositions;
+    bool robotEdgeCheckArmed = false;
 
     // What the fight's own steps set; the menu's switching reads them.
     bool isFighting = false;
@@ -233,4 +281,23 @@ private:
     void showLosingLook();
     void fillResultValues();
     void placeRankArrow();
+    // The exchange's own steps.
+    static constexpr const char* kMonoFightStartKey = "monoFightStart";
+    static constexpr const char* kRobotAttackKey = "robotStartHitDial";
+    // The local fighter's stored spider (a scratch record, logged, when the number names none).
+    static SpiderData& fightingSpider();
+    void queueFightingAnimations(int allFourPlayer);
+    void jumpOnto(int jumper, int standing, float side, bool jumped);
+    static constexpr int kFrontZOrder = 5;
+    void bringToFront(int front, int back);
+    void lockTogether(int front, int back);
+    void runLifeBarDown(int side, const PlayerInfo& fighter, float seconds, std::function<void()> then);
+    bool isDialOpen() const;
+    void spinToTheRobotsAngle();
+    void finishDialOfDroppedAttacker();
+    void jumpBack();
+    void rearmEdgeCheck();
+    void scheduleRobotAttack();
+    // A result or the give-up: no timer, spin or looping sound of the exchange runs on.
+    void stopExchange();
 };

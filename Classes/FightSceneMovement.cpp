@@ -171,14 +171,20 @@ void FightScene::checkRingOut(int spiderNumber)
     displayWinLosePopup(*result);
 }
 
+void FightScene::setJoystickOpacity(uint8_t opacity)
+{
+    if (!joystick || !joystickBase) return;
+    for (engine::Node* part : {static_cast<engine::Node*>(joystick), static_cast<engine::Node*>(joystickFrame),
+                               static_cast<engine::Node*>(joystickBase->getBackgroundSprite()),
+                               static_cast<engine::Node*>(joystickBase->getThumbSprite())})
+        if (part) part->setOpacity(opacity);
+}
+
 void FightScene::switchJoystickOff()
 {
     if (!joystick || !joystickBase) return;
     joystick->setTouchEnabled(false);
-    for (engine::Node* part : {static_cast<engine::Node*>(joystick), static_cast<engine::Node*>(joystickFrame),
-                               static_cast<engine::Node*>(joystickBase->getBackgroundSprite()),
-                               static_cast<engine::Node*>(joystickBase->getThumbSprite())})
-        if (part) part->setOpacity(kFrozenOpacity);
+    setJoystickOpacity(kFrozenOpacity);
     joystick->resetPosition();
 }
 

@@ -18,19 +18,6 @@ namespace {
 
 constexpr const char* kHomeMusic = "Spider_Forest_ambience_sound.mp3";
 
-// The fighting spider's own record, so that its counters are saved with the collections; a
-// number that names none is counted on a scratch record and logged.
-SpiderData& fightingSpider()
-{
-    static SpiderData scratch;
-    if (currentSelectedSpider < 1 || currentSelectedSpider > static_cast<int32_t>(spiderData_var.size())) {
-        engine::log("Fight result: no spider %d, its counters are not kept", currentSelectedSpider);
-        scratch = {};
-        return scratch;
-    }
-    return spiderData_var[static_cast<size_t>(currentSelectedSpider - 1)];
-}
-
 // The profile with the spider's counters and any achievement, in one flush.
 void saveResult()
 {
@@ -46,6 +33,18 @@ void playHomeMusic()
 
 }  // namespace
 
+// A number that names no spider is counted on a scratch record and logged.
+SpiderData& FightScene::fightingSpider()
+{
+    static SpiderData scratch;
+    if (currentSelectedSpider < 1 || currentSelectedSpider > static_cast<int32_t>(spiderData_var.size())) {
+        engine::log("Fight: no spider %d, its counters are not kept", currentSelectedSpider);
+        scratch = {};
+        return scratch;
+    }
+    return spiderData_var[static_cast<size_t>(currentSelectedSpider - 1)];
+}
+
 bool FightScene::endFight()
 {
     if (isFightOver) {
@@ -54,6 +53,7 @@ bool FightScene::endFight()
     }
     isFightOver = true;
     isFighting = false;
+    stopExchange();
     // Nothing of the fight runs on: the per-frame step, its timers, the spiders, their steps.
     unscheduleAllCallbacks();
     for (engine::Sprite* carrier : spiderSprites)

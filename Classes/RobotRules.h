@@ -46,6 +46,4 @@ public:
         int32_t maxStrength = 0;
     };
     static int32_t potionDrinker(int32_t localPlayerNr, const Side& player1, const Side& player2);
-    // The robot's number against the local player (2 against player 1, 1 against player 2).
-    static int32_t opponentOf(int32_t localPlayerNr) { return localPlayerNr == 1 ? 2 : 1; }
 };

@@ -4,49 +4,20 @@
 
 #include "ArenaRules.h"
 #include "FightRules.h"
-#include "MatchmakingFixture.h"
+#include "FightingFixture.h"
 #include "SneakyJoystick.h"
 #include "SneakyJoystickSkinnedBase.h"
-#include "SpiderLooks.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Http.h"
-#include "platform/engine/Settings.h"
 
 namespace {
 
 using namespace engine::test;
 
-constexpr float kCarrierSide = 200;  // unscaled; drawn at 0.75, so boxes are 150 wide
 const engine::Vec2 kJoystickUp(140, 190);
 const engine::Vec2 kJoystickRight(190, 140);
 
-class FightSceneTest : public MatchmakingFixture {
+class FightSceneTest : public FightingFixture {
 protected:
-    void SetUp() override
-    {
-        MatchmakingFixture::SetUp();
-        engine::Pictures::get().setSize("Fight_Spider_Back.png", kCarrierSide, kCarrierSide);
-        engine::Pictures::get().setSize("Fight_Gear_Back_Part1.png", 200, 200);
-        engine::Pictures::get().setSize("Fight_Gear.png", 80, 80);
-        for (int32_t species = 1; species <= kSpeciesCount; ++species)
-            for (int32_t colour = 1; colour <= kColoursPerSpecies; ++colour)
-                cache(SpiderLooks::atlasName(species, colour, kCommonSpiderType));
-        for (int32_t number = 1; number <= kLegendarySpiderCount; ++number)
-            cache(SpiderLooks::atlasName(number, 0, kLegendarySpiderType));
-        http = std::make_shared<engine::ScriptedHttp>();
-        engine::HttpClient::get().setBackend(http);
-        engine::Settings::get().gameServerUrl = "https://game.test";
-    }
-    static void cache(const std::string& atlas)
-    {
-        skeleRendererCache[atlas] = skeleton::SkeletonRenderer::create("Pattern_01_01.json", atlas);
-    }
-
-    engine::Sprite* carrier(int playerNumber) const { return fight->spiderSprite(playerNumber); }
-    skeleton::SkeletonAnimation* skeleton(int playerNumber) const { return fight->spiderAnimation(playerNumber); }
-    // Puts a spider somewhere without a walk: the next step sees it there.
-    void place(int playerNumber, float x, float y) const { carrier(playerNumber)->setPosition(x, y); }
-
     // The events of one code that the peer has heard from the game, as (x, y).
     std::vector<engine::Vec2> heardPoints(uint8_t code)
     {
@@ -59,39 +30,10 @@ protected:
         }
         return points;
     }
-    void peerSends(uint8_t code, relay::Table payload)
-    {
-        peer->client().opRaiseEvent(code, relay::Value::array({relay::Value::table(std::move(payload))}));
-    }
-    static relay::Table point(float x, float y)
-    {
-        relay::Table table;
-        table.set(1, relay::Value::float32(x));
-        table.set(2, relay::Value::float32(y));
-        return table;
-    }
-    static relay::Table integers(std::initializer_list<int32_t> values)
-    {
-        relay::Table table;
-        int32_t key = 0;
-        for (int32_t value : values)
-            table.set(key++, relay::Value::int32(value));
-        return table;
-    }
     bool walkSoundPlaying() const
     {
         return fight->walkSoundId != 0 && audio::AudioEngine::get().isEffectPlaying(fight->walkSoundId);
     }
-    // Index of the first captured log line holding the fragment, from `from` on; npos if none.
-    static size_t logIndex(const std::string& fragment, size_t from = 0)
-    {
-        const auto& lines = engine::Log::captured();
-        for (size_t i = from; i < lines.size(); ++i)
-            if (lines[i].find(fragment) != std::string::npos) return i;
-        return std::string::npos;
-    }
-
-    std::shared_ptr<engine::ScriptedHttp> http;
 };
 
 void expectSkeleton(const skeleton::SkeletonAnimation* animation, const std::string& atlas, float scaleY)
@@ -162,7 +104,8 @@ TEST_F(FightSceneTest, TheOpponentsMovesCountOnlyFromItsNumberWithSpeedsAJoystic
 TEST_F(FightSceneTest, EveryQueueIsDrainedInOneFrameMeetingsBeforePunchesBeforeTheDialBeforePotions)
 {
     startAgainstThePeer(1);
-    const size_t before = engine::Log::captured().size();
+    // Each would be refused had the queue before it not been drained first: a punch needs the
+    // meeting, a dial stop the punch's dial.
     peerSends(6, integers({90}));
     peerSends(5, integers({2}));
     peerSends(4, integers({2, 200, 1}));
@@ -175,17 +118,12 @@ TEST_F(FightSceneTest, EveryQueueIsDrainedInOneFrameMeetingsBeforePunchesBeforeT
     EXPECT_TRUE(logic().meetQueue.empty() && logic().punchQueue.empty());
     EXPECT_TRUE(logic().hitDialQueue.empty() && logic().potionQueue.empty());
 
-    size_t at = before;
-    for (const char* x : {"(100, 500)", "(200, 500)", "(300, 500)"}) {
-        at = logIndex(std::string("meeting at ") + x, at);
-        ASSERT_NE(at, std::string::npos) << x;
-    }
-    const size_t dial = logIndex("hit dial of player 2 at 200, 1 turns", before);
-    EXPECT_GT(dial, at);
-    EXPECT_GT(logIndex("the hit dial stops", before), dial);
-    EXPECT_GT(logIndex("player 2 would drink", before), logIndex("the hit dial stops", before));
+    EXPECT_EQ(carrier(2)->getPosition(), engine::Vec2(300, 1420));  // the last meeting holds
     EXPECT_EQ(fight->attackerNr, 2);
     EXPECT_EQ(fight->dialAngle, 200);
+    EXPECT_EQ(fight->dialState, FightScene::DialState::Stopped);
+    EXPECT_EQ(fight->damagePercent, 20);  // stopped at 90: sector 1
+    EXPECT_EQ(fight->opponentPotionsLeft, 0);
     EXPECT_FALSE(fight->fightButtons[FightScene::kPunchButton]->isEnabled());
 }
 
@@ -277,10 +215,12 @@ TEST_F(FightSceneTest, PlayerOnesDeviceDecidesAWalkInMeetingAndOnlyWhileSomeoneW
     startAgainstThePeer(1);
     place(2, 540, 350 + 120);  // boxes touching, more than half a width above
     step(3);
-    EXPECT_EQ(logLines("our spider goes to the opponent"), 0u);  // both stand
+    EXPECT_FALSE(fight->isFighting);  // both stand
     touchDown(kJoystickUp);
     step();
-    EXPECT_EQ(logLines("our spider goes to the opponent (jumped 0)"), 1u);
+    EXPECT_TRUE(fight->isFighting);
+    EXPECT_EQ(fight->punchCount, 0);  // walked in, not jumped
+    EXPECT_EQ(heardPoints(3).size(), 1u);
 }
 
 TEST_F(FightSceneTest, PlayerTwoDecidesAMeetingOnlyOncePlayerOneHasDropped)
@@ -289,20 +229,21 @@ TEST_F(FightSceneTest, PlayerTwoDecidesAMeetingOnlyOncePlayerOneHasDropped)
     place(1, 540, 350 + 140);  // our spider walks up into it over the next frames
     touchDown(kJoystickUp);
     step(3);
-    EXPECT_EQ(logLines("our spider goes to the opponent"), 0u);
+    EXPECT_FALSE(fight->isFighting);
     hub->drop(peer->client());
     step();
     EXPECT_TRUE(logic().isPlayerInActive(1));
-    EXPECT_GE(logLines("our spider goes to the opponent (jumped 0)"), 1u);
+    EXPECT_TRUE(fight->isFighting);
 }
 
 TEST_F(FightSceneTest, NearModeSwitchesTheLookAndTheJumpButtonAndTheRobotJumpsOnOneDrawInFour)
 {
     startAgainstARobot();
     engine::MenuItemImage* jump = fight->fightButtons[FightScene::kJumpButton].get();
-    for (int draw : {4, 3}) {
+    for (int draw : {3, 1}) {
         SCOPED_TRACE(draw);
-        engine::Random::get().forceNextInts({draw});
+        fight->stopRobotPlay(0);  // standing, the robot draws for a walk first
+        engine::Random::get().forceNextInts({1, draw});
         place(2, 540, 350 + 300);  // near, not touching
         step();
         EXPECT_TRUE(fight->isAggressive);
@@ -319,7 +260,15 @@ TEST_F(FightSceneTest, NearModeSwitchesTheLookAndTheJumpButtonAndTheRobotJumpsOn
         EXPECT_EQ(skeleton(1)->getCurrentAnimation(0), "Aggressive_To_Idle");
         EXPECT_EQ(skeleton(1)->getQueue(0).at(0).name, "Idle");
     }
-    EXPECT_EQ(logLines("the robot jumps at our spider (jumped 1)"), 1u);
+    // On a draw of 4 the robot jumps onto our spider as near mode begins: a tenth of its
+    // maximum off ours.
+    const PlayerInfo& robot = *logic().rosterEntry(2);
+    fight->stopRobotPlay(0);
+    engine::Random::get().forceNextInts({1, 4});
+    place(2, 540, 350 + 300);
+    step();
+    EXPECT_TRUE(fight->isFighting);
+    EXPECT_EQ(logic().rosterEntry(1)->spiderStrength, 80 - robot.spiderMaxStrength / 10);
 }
 
 TEST_F(FightSceneTest, WalkingInNearModeTakesTheAggressiveWalks)

@@ -100,10 +100,13 @@ TEST(RunCommandTest, AScriptedFightAgainstTheRobotEndsByARingOutAndIsSaved)
 {
     TempDir dir;
     const std::string store = "--fast --store '" + dir.file("spider.db") + "' --script '";
-    // A spider's care screen, a potion for full strength, the fight button; then the robot comes
-    // and the stick is held downwards until the spider has left; the result's button leads home.
+    // A spider's care screen, a potion for full strength, the fight button; then the stick is
+    // pressed downwards again and again, so that from the moment the robot comes the spider walks
+    // off the arena before the robot can reach it; the result's button leads home.
+    std::string holds;
+    for (int hold = 0; hold < 50; ++hold) holds += "hold 140 90 0.5\n";
     std::ofstream(dir.file("fight.txt")) << "wait 3\ntap-node spider\nwait 0.5\ntap 540 565\nwait 1\ntap 260 1015\n"
-                                            "wait 20\nhold 140 90 2\nwait 3\ndump\ntap 540 590\nwait 1\ndump\n";
+                                         << holds << "wait 3\ndump\ntap 540 590\nwait 1\ndump\n";
     std::ofstream(dir.file("profile.txt")) << "wait 3\ntap 1005 81\nwait 0.5\ntap 860 1525\nwait 0.5\n"
                                               "expect-text 0 of 1\n";
     std::string out;
