@@ -9,15 +9,6 @@
 #include "ViewHost.h"
 #include "platform/engine/Log.h"
 
-namespace {
-
-constexpr float kGiftFontSize = 62;
-constexpr float kGiftTextWidth = 810;
-constexpr float kGiftLabelY = 0.58f;
-constexpr float kGiftButtonY = 140;
-
-}  // namespace
-
 std::optional<FriendGifts::Kind> AddFriendScene::giftKind() const
 {
     if (giftSpiderMode) return FriendGifts::Kind::Spider;
@@ -31,18 +22,14 @@ void AddFriendScene::createGiftPopup()
     giftPopup.onShow = [this] { enableDisableCloseMenu_TopBotomPanel(false); };
     engine::Sprite* panel = giftPopup.panel();
     const engine::Size size = panel->getContentSize();
-    giftLabel = createLabel("", kGiftFontSize);
-    giftLabel->setTextColor(kPopupTextColour);
-    giftLabel->setAlignment(engine::TextHAlignment::Center);
-    giftLabel->setPosition(size.width * 0.5f, size.height * kGiftLabelY);
-    panel->addChild(giftLabel);
+    giftLabel = giftPopup.addMessageLabel();
     giftContinueItem = engine::MenuItemImage::create("Add_Friend_Continue.png", "Add_Friend_Continue.png",
                                                      [this](engine::Ref* sender) { giftMenuAction(sender); });
     if (!giftContinueItem) return;
     giftContinueItem->setTag(kGiftContinueTag);
     giftContinueItem->setScale(0);
     giftMenu = engine::Menu::create(giftContinueItem);
-    giftMenu->setPosition(size.width * 0.5f, kGiftButtonY);
+    giftMenu->setPosition(size.width * PopupFrame::kCentrePart, PopupFrame::kButtonY);
     giftContinueItem->setPosition(0, 0);
     panel->addChild(giftMenu);
 }
@@ -69,8 +56,7 @@ void AddFriendScene::displayGiftPopup(size_t friendIndex)
         giftSendFailed();
         return;
     }
-    giftLabel->setString(format("Sending %s", giftInFlight->name().c_str()));
-    fitLabelWidth(giftLabel, kGiftTextWidth);
+    PopupFrame::setMessage(giftLabel, format("Sending %s", giftInFlight->name().c_str()));
     sendGift(friendIndex);
 }
 
@@ -103,8 +89,7 @@ void AddFriendScene::onSendGiftCompleted(bool stored)
 void AddFriendScene::giftSendSuccessfuly()
 {
     giftContinueItem->setScale(1);
-    giftLabel->setString("Your gift has been sent!");
-    fitLabelWidth(giftLabel, kGiftTextWidth);
+    PopupFrame::setMessage(giftLabel, "Your gift has been sent!");
     ViewHost* host = ViewHost::of(this);
     if (giftSpiderMode && host) host->updatePopupData();
     if (TopBottomPanel* panel = host ? host->getHostPanel() : nullptr) panel->updatePanelData();
@@ -113,12 +98,9 @@ void AddFriendScene::giftSendSuccessfuly()
 void AddFriendScene::giftSendFailed()
 {
     giftContinueItem->setScale(1);
-    if (giftSpiderMode)
-        giftLabel->setString("There was a problem sending\nyour spider");
-    else
-        giftLabel->setString(format("There was a problem sending\n %s",
-                                    giftInFlight ? giftInFlight->name().c_str() : ""));
-    fitLabelWidth(giftLabel, kGiftTextWidth);
+    PopupFrame::setMessage(giftLabel, giftSpiderMode ? std::string("There was a problem sending\nyour spider")
+                                                     : format("There was a problem sending\n %s",
+                                                              giftInFlight ? giftInFlight->name().c_str() : ""));
 }
 
 void AddFriendScene::giftMenuAction(engine::Ref* sender)

@@ -7,12 +7,7 @@ namespace {
 
 constexpr float kFontSize = 52;
 constexpr float kLabelWidthPart = 0.9f;
-constexpr float kLabelHeightPart = 0.58f;
 constexpr float kLabelMaxWidth = 810;
-constexpr float kButtonY = 140;
-constexpr float kCentrePart = 0.5f;
-constexpr float kLeftPart = 0.28f;
-constexpr float kRightPart = 0.72f;
 
 void showItem(engine::MenuItemImage* item, bool shown)
 {
@@ -42,34 +37,26 @@ bool AlertPopup::createAlertPopup(engine::Node* host, Form alertForm, Hooks aler
     engine::Sprite* panel = popup.panel();
     const engine::Size size = panel->getContentSize();
     alertLabel = SceneFrame::createLabel("", kFontSize);
-    alertLabel->setPosition(size.width * kCentrePart, size.height * kLabelHeightPart);
+    alertLabel->setPosition(size.width * PopupFrame::kCentrePart, size.height * PopupFrame::kMessageHeightPart);
     alertLabel->setDimensions(size.width * kLabelWidthPart, 0);
     alertLabel->setTextColor(SceneFrame::kPopupTextColour);
     alertLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     SceneFrame::fitLabelWidth(alertLabel, kLabelMaxWidth);
     panel->addChild(alertLabel);
 
-    alertMenu = engine::Menu::create();
-    alertMenu->setPosition(0, 0);
-    alertContinueItem = addItem("Add_Friend_Continue.png", kCloseTag, kCentrePart);
+    alertMenu = popup.addButtonMenu();
+    alertContinueItem = addItem("Add_Friend_Continue.png", kCloseTag, PopupFrame::kCentrePart);
     if (form == Form::Extended) {
-        alertCancelItem = addItem("Add_Friend_Cancel.png", kCloseTag, kLeftPart);
-        alertBuyItem = addItem("Popup_Buy.png", kBuyTag, kRightPart);
-        alertMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, kLeftPart);
+        alertCancelItem = addItem("Add_Friend_Cancel.png", kCloseTag, PopupFrame::kLeftPart);
+        alertBuyItem = addItem("Popup_Buy.png", kBuyTag, PopupFrame::kRightPart);
+        alertMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, PopupFrame::kLeftPart);
     }
-    panel->addChild(alertMenu);
     return true;
 }
 
 engine::MenuItemImage* AlertPopup::addItem(const std::string& picture, int tag, float xPart)
 {
-    engine::MenuItemImage* item = engine::MenuItemImage::create(
-        picture, picture, [this](engine::Ref* sender) { alertMenuAction(sender); });
-    if (!item) item = engine::MenuItemImage::create("", "", [this](engine::Ref* sender) { alertMenuAction(sender); });
-    item->setTag(tag);
-    item->setPosition(popup.panel()->getContentSize().width * xPart, kButtonY);
-    alertMenu->addChild(item);
-    return item;
+    return popup.addButtonAt(alertMenu, picture, tag, xPart, [this](engine::Ref* sender) { alertMenuAction(sender); });
 }
 
 void AlertPopup::show(const std::string& text)
@@ -99,7 +86,7 @@ void AlertPopup::applyMode(int mode)
         showItem(alertBuyItem, false);
         showItem(alertMailboxItem, false);
         showItem(alertContinueItem, true);
-        alertContinueItem->setPosition(panelWidth * kCentrePart, kButtonY);
+        alertContinueItem->setPosition(panelWidth * PopupFrame::kCentrePart, PopupFrame::kButtonY);
         break;
     case kBuyConfirmation:
         showItem(alertCancelItem, true);
@@ -112,7 +99,7 @@ void AlertPopup::applyMode(int mode)
         showItem(alertBuyItem, false);
         showItem(alertMailboxItem, true);
         showItem(alertContinueItem, true);
-        alertContinueItem->setPosition(panelWidth * kRightPart, kButtonY);
+        alertContinueItem->setPosition(panelWidth * PopupFrame::kRightPart, PopupFrame::kButtonY);
         break;
     default:
         break;

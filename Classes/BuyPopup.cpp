@@ -4,15 +4,6 @@
 #include "ScreenRoutes.h"
 #include "platform/engine/Log.h"
 
-namespace {
-
-constexpr float kButtonY = 140;
-constexpr float kCentrePart = 0.5f;
-constexpr float kLeftPart = 0.28f;
-constexpr float kRightPart = 0.72f;
-
-}  // namespace
-
 bool BuyPopup::createBuyPopup(engine::Node* view, Buttons buttons, Hooks popupHooks)
 {
     if (!popup.build(view, "Sell_Popup.png")) return false;
@@ -22,25 +13,20 @@ bool BuyPopup::createBuyPopup(engine::Node* view, Buttons buttons, Hooks popupHo
 
     buyLabel = popup.addMessageLabel();
 
-    buyMenu = engine::Menu::create();
-    buyMenu->setPosition(0, 0);
-    buyContinueItem = addItem("Add_Friend_Continue.png", kContinueTag, kCentrePart);
-    buyCancelItem = addItem("Add_Friend_Cancel.png", kCancelTag, kLeftPart);
-    buyConfirmItem = addItem("Popup_Buy.png", kBuyTag, kRightPart);
-    if (buttons == Buttons::WithMailbox) buyMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, kLeftPart);
-    popup.panel()->addChild(buyMenu);
+    buyMenu = popup.addButtonMenu();
+    buyContinueItem = addItem("Add_Friend_Continue.png", kContinueTag, PopupFrame::kCentrePart);
+    buyCancelItem = addItem("Add_Friend_Cancel.png", kCancelTag, PopupFrame::kLeftPart);
+    buyConfirmItem = addItem("Popup_Buy.png", kBuyTag, PopupFrame::kRightPart);
+    if (buttons == Buttons::WithMailbox)
+        buyMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, PopupFrame::kLeftPart);
     return true;
 }
 
 engine::MenuItemImage* BuyPopup::addItem(const std::string& picture, int tag, float xPart)
 {
-    const engine::MenuCallback onTap = [this](engine::Ref* sender) { buyMenuAction(sender); };
-    engine::MenuItemImage* item = engine::MenuItemImage::create(picture, picture, onTap);
-    // Without its picture the button still exists, so every mode finds its four items.
-    if (!item) item = engine::MenuItemImage::create("", "", onTap);
-    item->setTag(tag);
+    engine::MenuItemImage* item =
+        popup.addButtonAt(buyMenu, picture, tag, xPart, [this](engine::Ref* sender) { buyMenuAction(sender); });
     placeItem(item, false, xPart);
-    buyMenu->addChild(item);
     return item;
 }
 
@@ -48,7 +34,7 @@ void BuyPopup::placeItem(engine::MenuItemImage* item, bool shown, float xPart)
 {
     item->stopAllActions();
     item->setScale(shown ? 1.0f : 0.0f);
-    item->setPosition(popup.panel()->getContentSize().width * xPart, kButtonY);
+    item->setPosition(popup.panel()->getContentSize().width * xPart, PopupFrame::kButtonY);
 }
 
 void BuyPopup::applyMode(int mode)
@@ -57,9 +43,9 @@ void BuyPopup::applyMode(int mode)
     case kQuestion:
     case kMessage: {
         const bool question = mode == kQuestion;
-        placeItem(buyContinueItem, !question, kCentrePart);
-        placeItem(buyCancelItem, question, kLeftPart);
-        placeItem(buyConfirmItem, question, kRightPart);
+        placeItem(buyContinueItem, !question, PopupFrame::kCentrePart);
+        placeItem(buyCancelItem, question, PopupFrame::kLeftPart);
+        placeItem(buyConfirmItem, question, PopupFrame::kRightPart);
         if (buyMailboxItem) buyMailboxItem->setScale(0);
         break;
     }
@@ -68,10 +54,10 @@ void BuyPopup::applyMode(int mode)
             engine::log("Buy popup without a mailbox: mode %d leaves the buttons as they are", mode);
             break;
         }
-        placeItem(buyCancelItem, false, kLeftPart);
-        placeItem(buyConfirmItem, false, kRightPart);
-        placeItem(buyMailboxItem, true, kLeftPart);
-        placeItem(buyContinueItem, true, kRightPart);
+        placeItem(buyCancelItem, false, PopupFrame::kLeftPart);
+        placeItem(buyConfirmItem, false, PopupFrame::kRightPart);
+        placeItem(buyMailboxItem, true, PopupFrame::kLeftPart);
+        placeItem(buyContinueItem, true, PopupFrame::kRightPart);
         break;
     default:
         engine::log("Buy popup mode %d: buttons left as they are", mode);

@@ -1,7 +1,5 @@
 #include "EatingScene.h"
 
-#include <tuple>
-
 #include "CommanBridge.h"
 #include "ConnectivityCheck.h"
 #include "GameApplication.h"
@@ -25,9 +23,6 @@ constexpr float kStrengthLimit = 215;
 constexpr float kPotionFontSize = 48;
 constexpr float kPotionLimit = 440;
 constexpr float kNoPotionsFontSize = 52;
-constexpr float kPopupTextLimit = 810;
-constexpr float kPopupLabelHeightPart = 0.58f;
-constexpr float kPopupButtonY = 140;
 constexpr float kNavigationGap = 100;
 
 constexpr float kAnimationScale = 0.7f;
@@ -592,28 +587,12 @@ void EatingScene::createUsePotionPopup()
 {
     if (!usePotionPopup.build(this, "Sell_Popup.png")) return;
     usePotionPopup.locksPanelOf(this);
-    engine::Sprite* panel = usePotionPopup.panel();
-    const engine::Size& size = panel->getContentSize();
-    engine::Label* label = createLabel("", kNoPotionsFontSize);
-    label->setTextColor(kPopupTextColour);
-    label->setAlignment(engine::TextHAlignment::Center);
-    label->setPosition(size.width / 2, size.height * kPopupLabelHeightPart);
-    setFittedText(label, "You don\u2019t have any potions\nleft. Visit the Potion to get\nmore.", kPopupTextLimit);
-    panel->addChild(label);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    const std::tuple<const char*, int, float> buttons[] = {{"MailBox_Potions.png", kPotionShopTag, 0.28f},
-                                                           {"Add_Friend_Continue.png", kContinueTag, 0.72f}};
-    for (auto [picture, tag, widthPart] : buttons) {
-        auto* button = engine::MenuItemImage::create(picture, picture,
-                                                     [this](engine::Ref* sender) { usePotionMenuAction(sender); });
-        if (!button) continue;
-        button->setTag(tag);
-        button->setPosition(size.width * widthPart, kPopupButtonY);
-        menu->addChild(button);
-    }
-    panel->addChild(menu);
+    PopupFrame::setMessage(usePotionPopup.addMessageLabel(kNoPotionsFontSize),
+                           "You don\u2019t have any potions\nleft. Visit the Potion to get\nmore.");
+    engine::Menu* menu = usePotionPopup.addButtonMenu();
+    const engine::MenuCallback onTap = [this](engine::Ref* sender) { usePotionMenuAction(sender); };
+    usePotionPopup.addButtonAt(menu, "MailBox_Potions.png", kPotionShopTag, PopupFrame::kLeftPart, onTap);
+    usePotionPopup.addButtonAt(menu, "Add_Friend_Continue.png", kContinueTag, PopupFrame::kRightPart, onTap);
 }
 
 void EatingScene::displaySellPopup()

@@ -11,48 +11,17 @@
 namespace {
 
 constexpr float kPopupFontSize = 52;
-constexpr float kPopupTextLimit = 810;
-constexpr float kLeftPart = 0.28f;
-constexpr float kRightPart = 0.72f;
-constexpr float kInstantLabelPart = 0.58f;
-constexpr float kInstantButtonY = 140;
 constexpr float kQuestionPart = 0.68f;
 constexpr float kWarningPart = 0.4f;
 constexpr float kRemoveButtonY = 130;
 
 constexpr const char* kNotEnoughPotions = "You don\u2019t have enough\npotions to instantly deliver\nthis item.";
 
-engine::Label* addPopupLabel(engine::Sprite* panel, const std::string& text, float heightPart)
+engine::Label* addPopupLabel(PopupFrame& popup, const std::string& text, float heightPart)
 {
-    const engine::Size& size = panel->getContentSize();
-    engine::Label* label = SceneFrame::createLabel(text, kPopupFontSize);
-    label->setTextColor(SceneFrame::kPopupTextColour);
-    label->setAlignment(engine::TextHAlignment::Center);
-    label->setPosition(size.width / 2, size.height * heightPart);
-    SceneFrame::fitLabelWidth(label, kPopupTextLimit);
-    panel->addChild(label);
+    engine::Label* label = popup.addMessageLabel(kPopupFontSize, heightPart);
+    PopupFrame::setMessage(label, text);
     return label;
-}
-
-// A popup button at a part of the panel's width; without its picture it still exists.
-engine::MenuItemImage* addPopupButton(engine::Menu* menu, const std::string& picture, int tag, float widthPart, float y,
-                                      const engine::MenuCallback& onTap)
-{
-    engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, onTap);
-    if (!button) button = engine::MenuItemImage::create("", "", onTap);
-    button->setTag(tag);
-    const engine::Node* panel = menu->getParent();
-    button->setPosition(panel->getContentSize().width * widthPart, y);
-    menu->addChild(button);
-    return button;
-}
-
-engine::Menu* addPopupMenu(engine::Sprite* panel)
-{
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    panel->addChild(menu);
-    return menu;
 }
 
 }  // namespace
@@ -75,15 +44,15 @@ bool MailBoxScene::createInstantDeliveryPopup()
 {
     if (!instantDeliveryPopup.build(this, "Sell_Popup.png")) return false;
     locksListAndPanel(instantDeliveryPopup);
-    engine::Sprite* panel = instantDeliveryPopup.panel();
-    instantDeliveryLabel = addPopupLabel(panel, "", kInstantLabelPart);
-    engine::Menu* menu = addPopupMenu(panel);
+    PopupFrame& popup = instantDeliveryPopup;
+    instantDeliveryLabel = addPopupLabel(popup, "", PopupFrame::kMessageHeightPart);
+    engine::Menu* menu = popup.addButtonMenu();
     const engine::MenuCallback onTap = [this](engine::Ref* sender) { instantDeliveryMenuAction(sender); };
     instantDeliveryItems = {
-        addPopupButton(menu, "MailBox_Potions.png", kPotionsTag, kLeftPart, kInstantButtonY, onTap),
-        addPopupButton(menu, "Add_Friend_Continue.png", kContinueTag, kRightPart, kInstantButtonY, onTap),
-        addPopupButton(menu, "Sell_Cancle.png", kCancelTag, kLeftPart, kInstantButtonY, onTap),
-        addPopupButton(menu, "MailBox_Use.png", kUseTag, kRightPart, kInstantButtonY, onTap),
+        popup.addButtonAt(menu, "MailBox_Potions.png", kPotionsTag, PopupFrame::kLeftPart, onTap),
+        popup.addButtonAt(menu, "Add_Friend_Continue.png", kContinueTag, PopupFrame::kRightPart, onTap),
+        popup.addButtonAt(menu, "Sell_Cancle.png", kCancelTag, PopupFrame::kLeftPart, onTap),
+        popup.addButtonAt(menu, "MailBox_Use.png", kUseTag, PopupFrame::kRightPart, onTap),
     };
     for (engine::MenuItemImage* button : instantDeliveryItems) button->setScale(0);
     return true;
@@ -101,9 +70,9 @@ void MailBoxScene::displayInstantDeliveryPopup(int row)
     instantDeliveryRow = row;
     const int32_t cost = DeliveryCountdown::instantDeliveryCost(mailBoxData_var[static_cast<size_t>(row)]);
     const bool affordable = my_info.potions >= 1 && my_info.potions >= cost;
-    instantDeliveryLabel->setString(affordable ? format("Use %d potion to instantly\ndeliver this shipment?", cost)
-                                               : kNotEnoughPotions);
-    fitLabelWidth(instantDeliveryLabel, kPopupTextLimit);
+    PopupFrame::setMessage(instantDeliveryLabel, affordable
+                                                     ? format("Use %d potion to instantly\ndeliver this shipment?", cost)
+                                                     : kNotEnoughPotions);
     getInstantDeliveryItem(kPotionsTag)->setScale(affordable ? 0.0f : 1.0f);
     getInstantDeliveryItem(kContinueTag)->setScale(affordable ? 0.0f : 1.0f);
     getInstantDeliveryItem(kCancelTag)->setScale(affordable ? 1.0f : 0.0f);
@@ -160,13 +129,15 @@ bool MailBoxScene::createRemoveItemPopup()
 {
     if (!removeItemPopup.build(this, "Sell_Popup.png")) return false;
     locksListAndPanel(removeItemPopup);
-    engine::Sprite* panel = removeItemPopup.panel();
-    removeItemLabel = addPopupLabel(panel, "", kQuestionPart);
-    addPopupLabel(panel, "You will permanently lose this\nitem!", kWarningPart);
-    engine::Menu* menu = addPopupMenu(panel);
+    PopupFrame& popup = removeItemPopup;
+    removeItemLabel = addPopupLabel(popup, "", kQuestionPart);
+    addPopupLabel(popup, "You will permanently lose this\nitem!", kWarningPart);
+    engine::Menu* menu = popup.addButtonMenu();
     const engine::MenuCallback onTap = [this](engine::Ref* sender) { removeItemMenuAction(sender); };
-    removeItemButton = addPopupButton(menu, "MailBox_Remove_Item.png", kRemoveTag, kLeftPart, kRemoveButtonY, onTap);
-    keepItemButton = addPopupButton(menu, "MailBox_Keep.png", kKeepTag, kRightPart, kRemoveButtonY, onTap);
+    removeItemButton =
+        popup.addButtonAt(menu, "MailBox_Remove_Item.png", kRemoveTag, PopupFrame::kLeftPart, onTap, kRemoveButtonY);
+    keepItemButton =
+        popup.addButtonAt(menu, "MailBox_Keep.png", kKeepTag, PopupFrame::kRightPart, onTap, kRemoveButtonY);
     return true;
 }
 
@@ -176,8 +147,7 @@ void MailBoxScene::displayRemoveItemPopup(int row)
     const MailBoxData& delivery = mailBoxData_var[static_cast<size_t>(row)];
     const std::string& name =
         delivery.itemType == kSpiderItemType ? delivery.spiderData.name : delivery.habitatData.name;
-    removeItemLabel->setString(format("Remove this\n%s\nfrom your Mailbox?", name.c_str()));
-    fitLabelWidth(removeItemLabel, kPopupTextLimit);
+    PopupFrame::setMessage(removeItemLabel, format("Remove this\n%s\nfrom your Mailbox?", name.c_str()));
     removeItemPopup.show();
 }
 

@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr float kMessageFontSize = 62;
 constexpr float kMessageLimit = 810;
-constexpr float kMessageHeightPart = 0.58f;
-constexpr float kButtonY = 140;
 
 // On tall screens the dimming must reach the window's edges beyond the design area.
 void addTallScreenDimming(engine::LayerColor* layer)
@@ -83,15 +80,34 @@ void PopupFrame::hide(bool atOnce)
     if (onHide) onHide();
 }
 
-engine::Label* PopupFrame::addMessageLabel()
+engine::Label* PopupFrame::addMessageLabel(float fontSize, float heightPart)
 {
     const engine::Size& size = panel_->getContentSize();
-    engine::Label* label = SceneFrame::createLabel("", kMessageFontSize);
+    engine::Label* label = SceneFrame::createLabel("", fontSize);
     label->setTextColor(SceneFrame::kPopupTextColour);
     label->setAlignment(engine::TextHAlignment::Center);
-    label->setPosition(size.width / 2, size.height * kMessageHeightPart);
+    label->setPosition(size.width / 2, size.height * heightPart);
     panel_->addChild(label);
     return label;
+}
+
+engine::Menu* PopupFrame::addButtonMenu()
+{
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    panel_->addChild(menu);
+    return menu;
+}
+
+engine::MenuItemImage* PopupFrame::addButtonAt(engine::Menu* menu, const std::string& picture, int tag,
+                                               float widthPart, const engine::MenuCallback& onTap, float y)
+{
+    engine::MenuItemImage* item = engine::MenuItemImage::create(picture, picture, onTap);
+    if (!item) item = engine::MenuItemImage::create("", "", onTap);
+    item->setTag(tag);
+    item->setPosition(panel_->getContentSize().width * widthPart, y);
+    menu->addChild(item);
+    return item;
 }
 
 engine::Menu* PopupFrame::addButtonRow(std::vector<engine::MenuItem*> buttons)

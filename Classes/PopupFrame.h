@@ -43,15 +43,30 @@ public:
     engine::Sprite* panel() const { return panel_; }
     bool isBuilt() const { return layer_ != nullptr; }
 
-    // The message popups' layout on the panel: the 62-pt message centred at 0.58 of its height,
-    // and a row of buttons 50 apart at y 140 (null buttons are left out).
-    engine::Label* addMessageLabel();
+    // The message popups' layout on the panel: the message centred at `heightPart` of its height
+    // (62 pt at 0.58 unless the popup says otherwise), and a row of buttons 50 apart at y 140
+    // (null buttons are left out).
+    engine::Label* addMessageLabel(float fontSize = kMessageFontSize, float heightPart = kMessageHeightPart);
     engine::Menu* addButtonRow(std::vector<engine::MenuItem*> buttons);
     // A button with one picture for both states, or null when the picture is missing.
     static engine::MenuItemImage* button(const std::string& picture, int tag, const engine::MenuCallback& onTap);
     // The message's text, shrunk to 810 wide at most.
     static void setMessage(engine::Label* label, const std::string& text);
+    static constexpr float kMessageFontSize = 62;
+    static constexpr float kMessageHeightPart = 0.58f;
     static constexpr float kButtonGap = 50;
+
+    // Popups whose buttons change by mode place each one on its own: an empty menu at the panel's
+    // origin, and buttons on it at a part of the panel's width (kLeftPart and kRightPart side by
+    // side, kCentrePart alone) and height `y`. Without its picture an empty button stands in, so
+    // every mode finds its buttons.
+    engine::Menu* addButtonMenu();
+    engine::MenuItemImage* addButtonAt(engine::Menu* menu, const std::string& picture, int tag, float widthPart,
+                                       const engine::MenuCallback& onTap, float y = kButtonY);
+    static constexpr float kButtonY = 140;
+    static constexpr float kLeftPart = 0.28f;
+    static constexpr float kCentrePart = 0.5f;
+    static constexpr float kRightPart = 0.72f;
 
     // What the owner disables while the popup shows, and enables again.
     std::function<void()> onShow;

@@ -20,11 +20,7 @@ namespace {
 
 constexpr float kFontSize = 52;
 constexpr float kLineWidthPart = 0.9f;
-constexpr float kLabelHeightPart = 0.58f;
 constexpr float kFrameY = 660;
-constexpr float kButtonY = 140;
-constexpr float kLeftPart = 0.28f;
-constexpr float kRightPart = 0.72f;
 constexpr float kSpiderScale = 0.55f;
 constexpr float kSpiderY = 20;
 constexpr float kHabitatY = 50;
@@ -78,28 +74,19 @@ void ReceivedGiftPopup::createGiftPopup()
     giftLabel->setTextColor(SceneFrame::kPopupTextColour);
     giftLabel->setAlignment(engine::TextHAlignment::Center);
     giftLabel->setDimensions(size.width * kLineWidthPart, 0);
-    giftLabel->setPosition(size.width / 2, size.height * kLabelHeightPart);
+    giftLabel->setPosition(size.width / 2, size.height * PopupFrame::kMessageHeightPart);
     panel->addChild(giftLabel);
 
-    giftSellItem = addItem("Sell_Sell.png", kSellTag, kLeftPart);
-    giftAcceptItem = addItem("DailyGift_Accept.png", kAcceptTag, kRightPart);
-    giftContinueItem = addItem("Add_Friend_Continue.png", kContinueTag, kRightPart);
-    giftMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, kLeftPart);
-    std::vector<engine::MenuItem*> items;
-    for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem, giftContinueItem, giftMailboxItem})
-        if (item) items.push_back(item);
-    giftMenu = engine::Menu::createWithArray(items);
-    giftMenu->setPosition(0, 0);
-    panel->addChild(giftMenu);
+    giftMenu = popup.addButtonMenu();
+    giftSellItem = addItem("Sell_Sell.png", kSellTag, PopupFrame::kLeftPart);
+    giftAcceptItem = addItem("DailyGift_Accept.png", kAcceptTag, PopupFrame::kRightPart);
+    giftContinueItem = addItem("Add_Friend_Continue.png", kContinueTag, PopupFrame::kRightPart);
+    giftMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, PopupFrame::kLeftPart);
 }
 
 engine::MenuItemImage* ReceivedGiftPopup::addItem(const std::string& picture, int tag, float xPart)
 {
-    auto* item = engine::MenuItemImage::create(picture, picture, [this](engine::Ref* sender) { giftMenuAction(sender); });
-    if (!item) return nullptr;
-    item->setTag(tag);
-    item->setPosition(popup.panel()->getContentSize().width * xPart, kButtonY);
-    return item;
+    return popup.addButtonAt(giftMenu, picture, tag, xPart, [this](engine::Ref* sender) { giftMenuAction(sender); });
 }
 
 engine::MenuItemImage* ReceivedGiftPopup::getItem(int tag) const
@@ -159,16 +146,16 @@ void ReceivedGiftPopup::displayGiftPopup(const std::string& /*text*/, int mode)
     std::string text;
     if (mode == kMailboxFull) {
         giftFrame->setScale(0);
-        for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem}) if (item) item->setScale(0);
-        for (engine::MenuItemImage* item : {giftContinueItem, giftMailboxItem}) if (item) item->setScale(1);
+        for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem}) item->setScale(0);
+        for (engine::MenuItemImage* item : {giftContinueItem, giftMailboxItem}) item->setScale(1);
         text = kMailboxFullText;
     } else {
         if (!settleOnUsableGift()) {
             finishGifts();
             return;
         }
-        for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem}) if (item) item->setScale(1);
-        for (engine::MenuItemImage* item : {giftContinueItem, giftMailboxItem}) if (item) item->setScale(0);
+        for (engine::MenuItemImage* item : {giftSellItem, giftAcceptItem}) item->setScale(1);
+        for (engine::MenuItemImage* item : {giftContinueItem, giftMailboxItem}) item->setScale(0);
         giftFrame->removeAllChildren();
         text = showGiftContents(gift_values_var[currentGiftNo - 1]);
         giftFrame->setScale(1);
