@@ -12,21 +12,10 @@
 #include "PlayerInfo.h"
 #include "platform/relay/Factory.h"
 #include "platform/relay/ScriptedPeer.h"
-#include "platform/relay/Wire.h"
+#include "support/FuzzMatch.h"
 #include "support/FuzzSupport.h"
 
-using relay::Table;
-using relay::Value;
-
 namespace {
-
-Table boardProperties()
-{
-    Table properties;
-    properties.set(std::string("boardsize"), Value::int32(3));
-    properties.set(std::string("winsequence"), Value::int32(3));
-    return properties;
-}
 
 // The game's way into a room (a random join that fails, then a room of its own) and the peer's
 // random join into it.
@@ -39,36 +28,11 @@ std::unique_ptr<relay::ScriptedPeer> meetPeer(NetworkLogic& logic)
     logic.run();
     logic.opJoinOrCreateRoom("", 2, 3, 3);
     logic.run();
-    if (logic.getState() != STATE_JOINED || !peer->connectNow() || !peer->joinRandomNow(boardProperties(), 2))
+    if (logic.getState() != STATE_JOINED || !peer->connectNow() || !peer->joinRandomNow(fuzz::boardProperties(), 2))
         fuzz::fail("the match could not be set up");
     logic.run();
     peer->clearHeard();
     return peer;
-}
-
-void send(relay::ScriptedPeer& peer, const relay::Message& message)
-{
-    if (message.kind == relay::Kind::RaiseEvent) {
-        const auto code = message.body.getByte(relay::kCode);
-        const Value* payload = message.body.find(relay::kPayload);
-        if (code)
-            peer.client().opRaiseEvent(*code, payload ? *payload : Value());
-    } else if (message.kind == relay::Kind::SetPlayerProperties) {
-        if (const Table* properties = message.body.getTable(relay::kProperties))
-            peer.client().setLocalPlayerProperties(*properties);
-    }
-}
-
-// The game's own stop, not the exit: there the relay's clock would be gone before the match's client.
-void endMatch()
-{
-    NetworkLogic::shutdown();
-    relay::resetForTests();
-}
-
-std::string wire(relay::Kind kind, Table body)
-{
-    return relay::encodeMessage(relay::Message{kind, std::move(body)}).value_or("");
 }
 
 }  // namespace
@@ -90,22 +54,10 @@ std::vector<std::string> fuzzSeeds()
     logic.startPlayArea();
     peer->service();
 
-    Table properties;
-    properties.set(std::string("PlayerInfo"), Value::text(info.toJson()));
-    std::vector<std::string> match = {wire(relay::Kind::SetPlayerProperties, [&] {
-        Table body;
-        body.set(relay::kProperties, Value::table(properties));
-        return body;
-    }())};
-    for (const auto& event : peer->events()) {
-        Table body;
-        body.set(relay::kCode, Value::byte(event.code));
-        body.set(relay::kPayload, event.payload);
-        match.push_back(wire(relay::Kind::RaiseEvent, body));
-    }
+    const std::vector<std::string> match = fuzz::heardAsMessages(*peer, info);
     std::vector<std::string> seeds(match.begin(), match.end());
     seeds.push_back(fuzz::joinParts(match));
-    endMatch();
+    fuzz::endMatch();
     return seeds;
 }
 
@@ -114,14 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::freshGame();
     NetworkLogic& logic = *NetworkLogic::getInstance();
     auto peer = meetPeer(logic);
-    for (const std::string& part : fuzz::splitParts(data, size)) {
-        std::string error;
-        if (const auto message = relay::decodeMessage(part, error))
-            send(*peer, *message);
-        logic.run();
-    }
+    fuzz::sendPartsAsPeer(*peer, fuzz::splitParts(data, size), [&logic] { logic.run(); });
     for (const PlayerInfo& player : logic.listAllPlayer())
         player.hasRecord();
-    endMatch();
+    fuzz::endMatch();
     return 0;
 }

@@ -26,12 +26,7 @@ protected:
     {
         ScreenTest::SetUp();
         buildCatalogues();
-        build::levelOnePlayer();
-        my_info.name = "Mia";
-        SpiderData spider = build::spiderAt(201, 100, 80, 80);
-        spider.spiderData = {5, 3, kCommonSpiderType, "Sapphire", 1, 10, 50};
-        spiderData_var = {spider};
-        currentSelectedSpider = 1;
+        build::fightReadyPlayer();
         // The leave popup's two buttons side by side, as on the device.
         engine::Pictures::get().setSize("Sell_Popup.png", 960, 700);
         for (const char* button : {"Add_Friend_Cancel.png", "Add_Friend_Yes.png"})

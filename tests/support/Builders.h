@@ -31,6 +31,18 @@ inline SpiderData spiderAt(int32_t code, int32_t growth = 100, int32_t strength 
     return spider;
 }
 
+// Mia, at level 1, with one adult spider at full strength selected: the care screen's way into a
+// fight. The spider is "Sapphire", species 5, colour 3.
+inline void fightReadyPlayer()
+{
+    levelOnePlayer();
+    my_info.name = "Mia";
+    SpiderData spider = spiderAt(201, 100, 80, 80);
+    spider.spiderData = {5, 3, kCommonSpiderType, "Sapphire", 1, 10, 50};
+    spiderData_var = {spider};
+    currentSelectedSpider = 1;
+}
+
 // A friend's gift of habitat catalogue row `row` (0-based) to "MYCODE".
 inline Gift habitatGift(int32_t id, int32_t row, const std::string& from = "FRIEND-A")
 {
