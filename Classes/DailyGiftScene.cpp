@@ -89,11 +89,8 @@ void DailyGiftScene::createMainMenu()
     rewardMenu->setPosition(0, 0);
     for (size_t index = 0; index < rewardItems.size(); ++index) {
         const engine::MenuCallback onTap = [this](engine::Ref* sender) { mainMenuAction(sender); };
-        engine::MenuItemImage* item = engine::MenuItemImage::create(buttons[index].picture, buttons[index].picture, onTap);
-        // Without its picture the button still exists, so every arrangement finds its buttons.
-        if (!item) item = engine::MenuItemImage::create("", "", onTap);
-        item->setTag(buttons[index].tag);
-        item->setPosition(buttons[index].x, kButtonY);
+        engine::MenuItemImage* item =
+            createButton(buttons[index].picture, buttons[index].tag, {buttons[index].x, kButtonY}, onTap);
         item->setScale(0);
         rewardItems[index] = item;
         rewardMenu->addChild(item);

@@ -40,17 +40,6 @@ const engine::Vec2 kInstantTextPlace{88, 42};
 constexpr float kInstantTextLimit = 230;
 constexpr engine::Color4B kInstantTextColour{154, 71, 240, 255};
 
-engine::MenuItemImage* makeButton(const std::string& picture, int tag, const engine::Vec2& place,
-                                  const engine::MenuCallback& onTap)
-{
-    engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, onTap);
-    // Without its picture the button still exists, so every row and popup finds its buttons.
-    if (!button) button = engine::MenuItemImage::create("", "", onTap);
-    button->setTag(tag);
-    button->setPosition(place);
-    return button;
-}
-
 engine::Label* addTextLabel(engine::Node* parent, const std::string& text, float fontSize, const engine::Vec2& place)
 {
     engine::Label* label = SceneFrame::createLabel(text, fontSize);
@@ -181,7 +170,7 @@ void MailBoxScene::addCellButtons(int row, const engine::Vec2& centre)
     const int tag = row + 1;
     const float y = centre.y - kButtonDrop;
     Row& cell = rows[static_cast<size_t>(row)];
-    cell.instantItem = makeButton("MailBox_Potion_Button.png", tag, {centre.x, y},
+    cell.instantItem = createButton("MailBox_Potion_Button.png", tag, {centre.x, y},
                                   [this](engine::Ref* sender) { instantMenuAction(sender); });
     engine::Label* cost = createLabel(
         format("Instant delivery\n%d Potion", DeliveryCountdown::instantDeliveryCost(delivery)), kInstantFontSize);
@@ -191,9 +180,9 @@ void MailBoxScene::addCellButtons(int row, const engine::Vec2& centre)
     cost->setName("instant");
     fitLabelWidth(cost, kInstantTextLimit);
     cell.instantItem->addChild(cost);
-    cell.placeItem = makeButton("MailBox_Place.png", tag, {centre.x + kPlaceShift, y},
+    cell.placeItem = createButton("MailBox_Place.png", tag, {centre.x + kPlaceShift, y},
                                 [this](engine::Ref* sender) { placeMenuAction(sender); });
-    cell.removeItem = makeButton("MailBox_Remove.png", tag, {centre.x + kRemoveShift, y},
+    cell.removeItem = createButton("MailBox_Remove.png", tag, {centre.x + kRemoveShift, y},
                                  [this](engine::Ref* sender) { closeMenuAction(sender); });
     for (engine::MenuItemImage* button : {cell.instantItem, cell.placeItem, cell.removeItem}) setShown(button, false);
     instantMenu->addChild(cell.instantItem);

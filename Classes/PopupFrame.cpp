@@ -102,10 +102,8 @@ engine::Menu* PopupFrame::addButtonMenu()
 engine::MenuItemImage* PopupFrame::addButtonAt(engine::Menu* menu, const std::string& picture, int tag,
                                                float widthPart, const engine::MenuCallback& onTap, float y)
 {
-    engine::MenuItemImage* item = engine::MenuItemImage::create(picture, picture, onTap);
-    if (!item) item = engine::MenuItemImage::create("", "", onTap);
-    item->setTag(tag);
-    item->setPosition(panel_->getContentSize().width * widthPart, y);
+    engine::MenuItemImage* item =
+        SceneFrame::createButton(picture, tag, {panel_->getContentSize().width * widthPart, y}, onTap);
     menu->addChild(item);
     return item;
 }

@@ -72,16 +72,6 @@ engine::Sprite* ProfileScene::pictureOrEmpty(const std::string& picture)
     return engine::Sprite::create();
 }
 
-engine::MenuItemImage* ProfileScene::pictureButton(const std::string& picture, int tag, const engine::Vec2& place,
-                                                   const engine::MenuCallback& onTap)
-{
-    engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, onTap);
-    if (!button) button = engine::MenuItemImage::create("", "", onTap);
-    button->setTag(tag);
-    button->setPosition(place);
-    return button;
-}
-
 engine::ListView* ProfileScene::createList(const engine::Size& size, const engine::Vec2& place, bool showsScrollBar)
 {
     engine::ListView* list = engine::ListView::create();
@@ -291,7 +281,7 @@ void ProfileScene::addViewButtons()
          {std::tuple{"Profile_Edit.png", kEditTag, engine::Vec2{0.29f * w, 190}},
           std::tuple{"Profile_Feedback.png", kFeedbackTag, engine::Vec2{0.71f * w, 190}},
           std::tuple{"Profile_Mail.png", kMailTag, engine::Vec2{0.5f * w, 65}}}) {
-        engine::MenuItemImage* button = pictureButton(picture, tag, place, onTap);
+        engine::MenuItemImage* button = createButton(picture, tag, place, onTap);
         viewMenu->addChild(button);
         viewMenuItems.emplace_back(button);
     }
@@ -342,7 +332,7 @@ void ProfileScene::createFeedbackPopup()
     fitLabelWidth(feedbackLabel, kFeedbackTextLimit);
     panel->addChild(feedbackLabel);
 
-    feedbackBackItem = pictureButton("Feedback_Back.png", 1, {panel->getContentSize().width / 2, kFeedbackBackY},
+    feedbackBackItem = createButton("Feedback_Back.png", 1, {panel->getContentSize().width / 2, kFeedbackBackY},
                                      [this](engine::Ref* sender) { feedbackMenuAction(sender); });
     engine::Menu* menu = engine::Menu::create(feedbackBackItem);
     menu->setPosition(0, 0);

@@ -114,8 +114,6 @@ private:
     // A vertical list that stops at its ends, clips and keeps its touches; the editor's lists show
     // a green scroll bar that never hides.
     static engine::ListView* createList(const engine::Size& size, const engine::Vec2& place, bool showsScrollBar);
-    static engine::MenuItemImage* pictureButton(const std::string& picture, int tag, const engine::Vec2& place,
-                                                const engine::MenuCallback& onTap);
 
     engine::Layer* viewLayer = nullptr;
     engine::Label* nameLabel = nullptr;

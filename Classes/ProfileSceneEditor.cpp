@@ -96,7 +96,7 @@ void ProfileScene::createEditProfilePopup()
     editPanel->addChild(caption);
     addAvatarGrid();
 
-    okItem = pictureButton("EditProfile_Ok.png", kOkTag, {panelSize.width / 2, kOkY},
+    okItem = createButton("EditProfile_Ok.png", kOkTag, {panelSize.width / 2, kOkY},
                            [this](engine::Ref* sender) { editProfileMenuAction(sender); });
     menu->addChild(okItem);
     editPanel->addChild(menu);
@@ -106,7 +106,7 @@ void ProfileScene::createEditProfilePopup()
 
 void ProfileScene::addCountryButton(engine::Menu* menu)
 {
-    countryItem = pictureButton(kCountryButtonPicture, kCountryTag,
+    countryItem = createButton(kCountryButtonPicture, kCountryTag,
                                 {editPanel->getContentSize().width / 2, kCountryButtonY},
                                 [this](engine::Ref* sender) { editProfileMenuAction(sender); });
     countryItem->setDisabledImage(kCountryButtonPicture);

@@ -122,6 +122,16 @@ void SceneFrame::fitLabelWidthOrHeight(engine::Label* label, float widthLimit, f
         label->setScale(1.0f);
 }
 
+engine::MenuItemImage* SceneFrame::createButton(const std::string& picture, int tag, const engine::Vec2& place,
+                                                const engine::MenuCallback& onTap)
+{
+    engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, onTap);
+    if (!button) button = engine::MenuItemImage::create("", "", onTap);
+    button->setTag(tag);
+    button->setPosition(place);
+    return button;
+}
+
 engine::Label* SceneFrame::createLabel(const std::string& text, float fontSize)
 {
     return engine::Label::createWithTTF(text, "ARLRDBD.TTF", fontSize);

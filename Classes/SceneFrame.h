@@ -4,6 +4,7 @@
 
 #include "platform/engine/EditBox.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/Menu.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
@@ -58,6 +59,10 @@ public:
     // A name over a cell: wider than `widthLimit` it is scaled to that width; otherwise, taller
     // than `heightLimit`, to that height; else scale 1.
     static void fitLabelWidthOrHeight(engine::Label* label, float widthLimit, float heightLimit);
+    // A button with one picture for both looks, tagged and placed. Without its picture an empty
+    // button stands in, so menus, modes and taps still find every button.
+    static engine::MenuItemImage* createButton(const std::string& picture, int tag, const engine::Vec2& place,
+                                               const engine::MenuCallback& onTap = nullptr);
     // The game's text font, "ARLRDBD.TTF".
     static engine::Label* createLabel(const std::string& text, float fontSize);
     // A one-line box in the game's font, centred on its position, taking at most `maxCharacters`

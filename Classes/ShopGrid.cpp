@@ -41,13 +41,6 @@ const char* buttonPicture(bool locked)
     return locked ? kLockPicture : kBuyPicture;
 }
 
-engine::MenuItemImage* makeButton(const std::string& picture, engine::MenuCallback onTap = nullptr)
-{
-    engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, std::move(onTap));
-    // Without its picture the button still exists, so the grid and the detail find their buttons.
-    return button ? button : engine::MenuItemImage::create("", "");
-}
-
 engine::Sprite* makePanel(const std::string& picture)
 {
     engine::Sprite* panel = engine::Sprite::create(picture);
@@ -119,9 +112,8 @@ void ShopGrid::createMainMenu(engine::Node* shopView, const Layout& panelLayout,
         const ShopItem& item = items[static_cast<size_t>(index)];
         const engine::Vec2 centre = cellCentre(index, count);
         addCell(content, item, centre);
-        engine::MenuItemImage* button = makeButton(buttonPicture(item.locked));
-        button->setPosition(centre.x, centre.y - layout.buttonDrop);
-        button->setTag(item.tag);
+        engine::MenuItemImage* button =
+            SceneFrame::createButton(buttonPicture(item.locked), item.tag, {centre.x, centre.y - layout.buttonDrop});
         button->setEnabled(false);  // the cell, not its button, takes the tap
         gridItems.emplace_back(button);
         buttons.push_back(button);
@@ -192,14 +184,11 @@ bool ShopGrid::createBigPopup(const ShopItem& first)
     if (first.createPicture && (bigPicture = first.createPicture())) panel->addChild(bigPicture, bigPicture->getLocalZOrder());
 
     const engine::MenuCallback onTap = [this](engine::Ref* sender) { mainMenuAction(sender); };
-    bigBuyItem = makeButton(buttonPicture(first.locked), onTap);
-    bigBuyItem->setPosition(kDetailBuyPlace);
-    bigBuyItem->setTag(first.tag);
+    bigBuyItem = SceneFrame::createButton(buttonPicture(first.locked), first.tag, kDetailBuyPlace, onTap);
     bigBuyItem->setEnabled(false);
-    bigCloseItem = makeButton("MailBox_Remove.png", onTap);
-    bigCloseItem->setPosition(panel->getContentSize().width, panel->getContentSize().height);
+    const engine::Size& size = panel->getContentSize();
+    bigCloseItem = SceneFrame::createButton("MailBox_Remove.png", kCloseTag, {size.width, size.height}, onTap);
     bigCloseItem->setScale(kCloseScale);
-    bigCloseItem->setTag(kCloseTag);
     engine::Menu* menu = engine::Menu::create(bigBuyItem, bigCloseItem);
     menu->setPosition(0, 0);
     panel->addChild(menu);

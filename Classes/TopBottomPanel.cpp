@@ -171,12 +171,10 @@ void TopBottomPanel::createDownPanel()
 engine::MenuItemImage* TopBottomPanel::addBottomButton(const std::string& picture, int tag)
 {
     engine::MenuItemImage* button =
-        engine::MenuItemImage::create(picture, picture, [this](engine::Ref* sender) { dr_MenuAction(sender); });
-    if (!button) button = engine::MenuItemImage::create("", "", [this](engine::Ref* sender) { dr_MenuAction(sender); });
+        createButton(picture, tag, {}, [this](engine::Ref* sender) { dr_MenuAction(sender); });
     applyScreenScale(button);
     const engine::Size size = button->getContentSize();
     button->setPosition((1080 - size.width / 2) * screenScaleX(), (size.height / 2 + kButtonMargin) * screenScaleY());
-    button->setTag(tag);
     buttonMenu->addChild(button);
     return button;
 }
