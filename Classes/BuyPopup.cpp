@@ -1,7 +1,9 @@
 #include "BuyPopup.h"
 
+#include "GameData.h"
 #include "SceneFrame.h"
 #include "ScreenRoutes.h"
+#include "TextFormat.h"
 #include "platform/engine/Log.h"
 
 bool BuyPopup::createBuyPopup(engine::Node* view, Buttons buttons, Hooks popupHooks)
@@ -71,6 +73,14 @@ void BuyPopup::displayBuyPopup(const std::string& text, int mode)
     applyMode(mode);
     PopupFrame::setMessage(buyLabel, text);
     popup.show();
+}
+
+void BuyPopup::displayOffer(const std::string& name, int32_t unlockLevel, int32_t price, const char* currency)
+{
+    if (my_info.level_no < unlockLevel)
+        displayBuyPopup(format("You must be level %d to unlock\nthe %s.", unlockLevel, name.c_str()), kMessage);
+    else
+        displayBuyPopup(format("Buy a\n%s\n for %d %s?", name.c_str(), price, currency), kQuestion);
 }
 
 void BuyPopup::closeBuyPopup(bool immediately)

@@ -10,6 +10,7 @@
 // Continue and Cancel close it; Buy runs the owner's purchase and nothing else; Mailbox (shops
 // that ship into the mailbox) switches the hub to the mailbox view. While it shows, the bottom
 // buttons of the host's panel are disabled.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,9 @@ public:
     // Shows `text` with the buttons of `mode`; on an open popup the text and buttons change in
     // place. A mode the popup has no buttons for leaves the buttons as they are.
     void displayBuyPopup(const std::string& text, int mode);
+    // What an item's buy or lock button opens: below the item's level the level it unlocks at,
+    // otherwise the question with its price.
+    void displayOffer(const std::string& name, int32_t unlockLevel, int32_t price, const char* currency);
     // Animated (0.2 s), or at once.
     void closeBuyPopup(bool immediately = false);
     void buyMenuAction(engine::Ref* sender);

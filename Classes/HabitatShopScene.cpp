@@ -81,12 +81,7 @@ void HabitatShopScene::askToBuy(int itemNo)
         return;
     }
     selectedItemNo = itemNo;
-    if (my_info.level_no < row->unlockLevel) {
-        buyPopup.displayBuyPopup(ShopGrid::unlockMessage(row->unlockLevel, row->name), BuyPopup::kMessage);
-        return;
-    }
-    const char* currency = ShopRules::paysInGems(*row) ? "Gems" : "Coins";
-    buyPopup.displayBuyPopup(ShopGrid::buyQuestion(row->name, row->price, currency), BuyPopup::kQuestion);
+    buyPopup.displayOffer(row->name, row->unlockLevel, row->price, ShopRules::paysInGems(*row) ? "Gems" : "Coins");
 }
 
 void HabitatShopScene::buySelectedItem()

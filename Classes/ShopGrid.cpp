@@ -59,16 +59,6 @@ engine::Label* addLabel(engine::Node* panel, float fontSize, const engine::Vec2&
 
 }  // namespace
 
-std::string ShopGrid::unlockMessage(int32_t unlockLevel, const std::string& name)
-{
-    return format("You must be level %d to unlock\nthe %s.", unlockLevel, name.c_str());
-}
-
-std::string ShopGrid::buyQuestion(const std::string& name, int32_t price, const char* currency)
-{
-    return format("Buy a\n%s\n for %d %s?", name.c_str(), price, currency);
-}
-
 engine::Vec2 ShopGrid::cellCentre(int index, int cellCount)
 {
     const int lines = (cellCount + kColumns - 1) / kColumns;

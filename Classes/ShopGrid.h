@@ -59,10 +59,6 @@ public:
     void closeBigPopup();
     void setListEnabled(bool enabled);
 
-    // The buy popup's texts for a locked item and for the question.
-    static std::string unlockMessage(int32_t unlockLevel, const std::string& name);
-    static std::string buyQuestion(const std::string& name, int32_t price, const char* currency);
-
     // The scrolling list of cells, three to a line, of the shops and the mailbox: 1080 x 1800 at
     // the origin of `parent`, its one content widget tall enough for `cellCount` cells.
     struct CellList {

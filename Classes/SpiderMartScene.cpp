@@ -98,11 +98,7 @@ void SpiderMartScene::askToBuy(int offerNo)
         return;
     }
     selectedOfferNo = offerNo;
-    if (my_info.level_no < offer->unlockLevel) {
-        buyPopup.displayBuyPopup(ShopGrid::unlockMessage(offer->unlockLevel, offer->spiderData.name), BuyPopup::kMessage);
-        return;
-    }
-    buyPopup.displayBuyPopup(ShopGrid::buyQuestion(offer->spiderData.name, offer->price, "Gems"), BuyPopup::kQuestion);
+    buyPopup.displayOffer(offer->spiderData.name, offer->unlockLevel, offer->price, "Gems");
 }
 
 void SpiderMartScene::buySelectedOffer()
