@@ -575,7 +575,7 @@ void EatingScene::onInternetCheckResponse(const engine::HttpResponse& response)
 
 void EatingScene::createSellPopup()
 {
-    sellPopup.build(this, "Sell_Sell.png", [this](engine::Ref* sender) { sellMenuAction(sender); });
+    sellPopup.build(this, "Sell_Sell.png", {[this] { closeSellPopup(); }, [this](engine::Node*) { sellSpider(); }});
 }
 
 void EatingScene::createGiftPopup()
@@ -605,18 +605,6 @@ void EatingScene::displaySellPopup()
 void EatingScene::closeSellPopup()
 {
     sellPopup.hide();
-}
-
-void EatingScene::sellMenuAction(engine::Ref* sender)
-{
-    engine::Node* button = tappedNode(sender);
-    if (!button || node_menu.get()) return;
-    if (button->getTag() == QuestionPopup::kCancelTag) {
-        buttonClickAction(button);
-        closeSellPopup();
-    } else if (button->getTag() == QuestionPopup::kActionTag) {
-        sellSpider();
-    }
 }
 
 void EatingScene::sellSpider()

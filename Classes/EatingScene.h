@@ -54,7 +54,6 @@ public:
     void createSellPopup();
     void displaySellPopup();
     void closeSellPopup();
-    void sellMenuAction(engine::Ref* sender);
     void sellSpider();
 
     void createGiftPopup();

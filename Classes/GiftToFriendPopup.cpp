@@ -1,25 +1,17 @@
 #include "GiftToFriendPopup.h"
 
 #include "AddFriendScene.h"
-#include "GameData.h"
 #include "SceneFrame.h"
 
 bool GiftToFriendPopup::build(engine::Node* giftHost, std::function<void()> onSend)
 {
     host = giftHost;
     markGift = std::move(onSend);
-    return question.build(host, "Sell_Send.png", [this](engine::Ref* sender) { giftMenuAction(sender); });
-}
-
-void GiftToFriendPopup::giftMenuAction(engine::Ref* sender)
-{
-    engine::Node* button = SceneFrame::tappedNode(sender);
-    if (!button || node_menu.get()) return;
-    SceneFrame::buttonClickAction(button);
-    if (button->getTag() == QuestionPopup::kCancelTag)
-        closeGiftPopup();
-    else if (button->getTag() == QuestionPopup::kActionTag)
-        giftSpider();
+    return question.build(host, "Sell_Send.png",
+                          {[this] { closeGiftPopup(); }, [this](engine::Node* button) {
+                               SceneFrame::buttonClickAction(button);
+                               giftSpider();
+                           }});
 }
 
 void GiftToFriendPopup::closeGiftPopup()

@@ -1,8 +1,7 @@
 #pragma once
 // The question before a spider or a habitat item goes to a friend ("Send This ... to a friend ?"),
 // on the care and item screens. Cancel hides it; Send hides it at once, lets the host mark what is
-// given and opens the friends list over the host to pick whom it goes to. Taps are ignored while a
-// view is open (node_menu).
+// given and opens the friends list over the host to pick whom it goes to.
 //
 //   giftPopup.build(this, [] { isGiftCurrentHabitatItem = true; });
 //   giftPopup.show("Send This\n" + name + "\nto a friend 7 Coins ?");
@@ -19,7 +18,6 @@ public:
     bool isShowing() const { return question.isShowing(); }
 
 private:
-    void giftMenuAction(engine::Ref* sender);
     void closeGiftPopup();
     void giftSpider();
 

@@ -156,7 +156,7 @@ void HabitatItemScene::createHabitatItemPopup()
 
 void HabitatItemScene::createSellPopup()
 {
-    sellPopup.build(this, "Sell_Sell.png", [this](engine::Ref* sender) { sellMenuAction(sender); });
+    sellPopup.build(this, "Sell_Sell.png", {[this] { closeSellPopup(); }, [this](engine::Node*) { sellSpider(); }});
 }
 
 void HabitatItemScene::createGiftPopup()
@@ -254,18 +254,6 @@ void HabitatItemScene::displaySellPopup()
 void HabitatItemScene::closeSellPopup()
 {
     goHome();
-}
-
-void HabitatItemScene::sellMenuAction(engine::Ref* sender)
-{
-    engine::Node* button = tappedNode(sender);
-    if (!button || node_menu.get()) return;
-    if (button->getTag() == QuestionPopup::kCancelTag) {
-        buttonClickAction(button);
-        closeSellPopup();
-    } else if (button->getTag() == QuestionPopup::kActionTag) {
-        sellSpider();
-    }
 }
 
 void HabitatItemScene::sellSpider()

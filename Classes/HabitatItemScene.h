@@ -33,7 +33,6 @@ public:
 
     void displaySellPopup();
     void closeSellPopup();
-    void sellMenuAction(engine::Ref* sender);
     void sellSpider();
 
     void displayBigSpiderPopup();

@@ -86,7 +86,7 @@ TEST_F(HabitatItemSceneTest, SellingPaysHalfThePriceRemovesTheItemAndGoesHome)
     engine::Node* sell = picture("Sell_Sell.png");
     ASSERT_TRUE(tap(sell));
     tap(sell);  // a second tap before the home screen has replaced this one
-    screen->sellMenuAction(sell);
+    dynamic_cast<engine::MenuItem*>(sell)->activate();  // and once more straight through its handler
     step();
 
     EXPECT_EQ(my_info.coin, 570);
