@@ -73,7 +73,7 @@ void ForestWorld::runHook(const std::function<void()>& hook, const char* name)
     if (hook)
         hook();
     else
-        engine::log("Forest placeholder: %s comes with the forest screen", name);
+        engine::log("Forest world: no %s hook, nothing done", name);
 }
 
 void ForestWorld::buildStartGrid()
@@ -191,7 +191,7 @@ engine::ImageView* ForestWorld::addObjectsToOneByOne(const engine::Vec2& positio
         if (hooks.objectClickAction)
             hooks.objectClickAction(sender, type);
         else
-            engine::log("Forest placeholder: objectClickAction comes with the forest screen");
+            engine::log("Forest world: no objectClickAction hook, the tap is ignored");
     });
     forestLayer->addChild(leaf, kLeafZ);
 

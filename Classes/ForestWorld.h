@@ -50,7 +50,7 @@ public:
     static constexpr const char* kGiftBoxName = "giftbox";
     static constexpr const char* kWildMateName = "spiderforbreed";
 
-    // What the forest screen does for the world; a hook left empty is a logged placeholder.
+    // What the forest screen does for the world; a hook left empty is logged and does nothing.
     struct Hooks {
         // Every leaf's touch callback (leaf, phase of the touch).
         std::function<void(engine::Ref*, engine::Widget::TouchEventType)> objectClickAction;
