@@ -127,10 +127,14 @@ std::string CommanBridge::getCurrentDateTime()
     return text;
 }
 
+std::string CommanBridge::getDeviceID()
+{
+    return javaside::callStaticString(engine::Settings::get().javaClassPath, "getUniqueID", "()Ljava/lang/String;");
+}
+
 std::string CommanBridge::getUniqueID()
 {
-    std::string identity = javaside::callStaticString(engine::Settings::get().javaClassPath, "getUniqueID",
-                                                      "()Ljava/lang/String;");
+    std::string identity = getDeviceID();
     if (isSocialLoginActive())
         identity = engine::KeyValueStore::get().getString("FBUserId");
     return identity;

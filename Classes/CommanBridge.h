@@ -22,7 +22,10 @@ public:
     static int32_t getDayDiffrent(int32_t previousDate, int32_t currentDate);
     static std::string getCurrentDateTime();
 
+    // The account identity: the social user id while logged in, else the device's own.
     static std::string getUniqueID();
+    // The device's own identity, logged in or not ("" when the Java side cannot be reached).
+    static std::string getDeviceID();
 
     // The app's Java side (CommanBridgeJava.cpp). A Java method that is missing makes the call a
     // no-op answering false.

@@ -122,17 +122,44 @@ std::string ServerRequests::photoFromReply(std::string text)
     return text;
 }
 
-void ServerRequests::addAccountRecord(FormBody& body)
+namespace {
+
+// The profile's fields of the record in table order; its texts only when asked for.
+void addProfileFields(FormBody& body, bool withTexts)
 {
     for (const PlayerField& field : kPlayerFields) {
         if (field.fromServer == PlayerField::FromServer::Never) continue;
         visitField(
             my_info, field, [&](const char* name, int32_t value) { body.add(format("&%s=%%d", name).c_str(), value); },
-            [&](const char* name, const std::string& value) { body.add(format("&%s=%%s", name).c_str(), value); });
+            [&](const char* name, const std::string& value) {
+                if (withTexts) body.add(format("&%s=%%s", name).c_str(), value);
+            });
     }
+}
+
+void addStoredCollections(FormBody& body)
+{
     CommanBridge* bridge = CommanBridge::getInstance();
-    for (const char* key : kAccountCollections)
+    for (const char* key : ServerRequests::kAccountCollections)
         body.add((std::string("&") + key + "=%s").c_str(), bridge->getStringForKey(key, ""));
+}
+
+}  // namespace
+
+void ServerRequests::addAccountRecord(FormBody& body)
+{
+    addProfileFields(body, true);
+    addStoredCollections(body);
+}
+
+FormBody ServerRequests::afterLoginFetch(const std::string& identity)
+{
+    FormBody body;
+    body.add("device_id=%s", identity).add("&isUpdateFirstTimeData=%d", 1);
+    body.add("&name=%s", my_info.name).add("&online_id=%s", my_info.online_id).add("&photo=%s", my_info.photo);
+    addProfileFields(body, false);
+    addStoredCollections(body);
+    return body;
 }
 
 FormBody ServerRequests::accountRecordUpload(const std::string& identity)

@@ -35,6 +35,10 @@ public:
 
     using Handler = std::function<void(const engine::HttpResponse&)>;
 
+    // Who takes the server's copy of the account: the start-up sync, or the account switch after
+    // the social login (the online id stays the social one) or after the logout.
+    enum class RecordIntake { Sync, AfterLogin, AfterLogout };
+
     // POST of the body to the server's base URL (a setting) plus the path; the handler runs on
     // the main thread whatever the outcome.
     static void post(const std::string& path, const FormBody& body, Handler handler);
@@ -66,7 +70,7 @@ public:
 
     // The server's copy of the account (a reply's "user") replaces the profile fields it holds and
     // the stored collections that read as such.
-    static void adoptAccountRecord(const rapidjson::Value& user);
+    static void adoptAccountRecord(const rapidjson::Value& user, RecordIntake intake = RecordIntake::Sync);
     // The gifts of a "/users/getGift" reply in array order; elements that are incomplete or
     // name nothing in the catalogues are left out with a log line.
     static std::vector<Gift> readGifts(const rapidjson::Value& reply);
@@ -80,6 +84,9 @@ public:
     // leaderboard's, the account switch's): the six collections are saved first, then
     // "device_id=%s" and fields 3 to 22.
     static FormBody accountRecordUpload(const std::string& identity);
+    // The record fetch after a social login: "device_id", "isUpdateFirstTimeData" 1, the name,
+    // online id and photo, then the numbers and the collections as stored (not saved first).
+    static FormBody afterLoginFetch(const std::string& identity);
     // The device identity keys the player's account: logs show only its last four characters.
     static std::string maskedIdentity(const std::string& identity);
     // A reply or saved text as it may go to the log: the values of "online_id", "device_id" and

@@ -1,4 +1,6 @@
 // ServerRequests' readers of the replies: the account record in, the gifts and the rank.
+#include <string_view>
+
 #include "CommanBridge.h"
 #include "GameCatalogues.h"
 #include "GameData.h"
@@ -35,10 +37,15 @@ void adoptCountry(const rapidjson::Value& user)
     my_info.country = *country;
 }
 
+using Intake = ServerRequests::RecordIntake;
+
 // The server's copy of the account replaces the local profile and the stored collections.
-void adoptField(const rapidjson::Value& user, const PlayerField& field)
+void adoptField(const rapidjson::Value& user, const PlayerField& field, Intake intake)
 {
     using From = PlayerField::FromServer;
+    // After a social login the online id is the one the social profile gave.
+    if (intake == Intake::AfterLogin && std::string_view(field.name) == "online_id")
+        return;
     switch (field.fromServer) {
     case From::Number:
         adoptNumber(user, field.name, my_info.*std::get<int32_t PlayerData::*>(field.member));
@@ -47,7 +54,8 @@ void adoptField(const rapidjson::Value& user, const PlayerField& field)
         adoptText(user, field.name, my_info.*std::get<std::string PlayerData::*>(field.member));
         break;
     case From::Photo:
-        if (auto photo = ServerRequests::textMember(user, field.name))
+        // The sync takes an emptied photo; a switch keeps the avatar rather than lose it.
+        if (auto photo = ServerRequests::textMember(user, field.name); photo && (intake == Intake::Sync || !photo->empty()))
             my_info.*std::get<std::string PlayerData::*>(field.member) = ServerRequests::photoFromReply(*photo);
         break;
     case From::Country:
@@ -58,20 +66,31 @@ void adoptField(const rapidjson::Value& user, const PlayerField& field)
     }
 }
 
+// The account switch takes an empty achievements text as "none yet".
+bool emptiesAchievements(const char* key, const std::string& text, Intake intake)
+{
+    return intake != Intake::Sync && text.empty() && std::string_view(key) == "AchievementsData";
+}
+
 }  // namespace
 
-void ServerRequests::adoptAccountRecord(const rapidjson::Value& user)
+void ServerRequests::adoptAccountRecord(const rapidjson::Value& user, RecordIntake intake)
 {
-    for (const PlayerField& field : kPlayerFields) adoptField(user, field);
+    for (const PlayerField& field : kPlayerFields) adoptField(user, field, intake);
     std::vector<std::pair<const char*, std::string>> adopted;
     for (const char* key : ServerRequests::kAccountCollections) {
         auto text = ServerRequests::textMember(user, key);
         if (!text)
             continue;
-        if (SavedCollections::isCollectionText(key, *text))
+        if (emptiesAchievements(key, *text, intake)) {
+            // The reload leaves a collection whose text is no object as it is.
+            achievementsData_var.clear();
             adopted.emplace_back(key, std::move(*text));
-        else
+        } else if (SavedCollections::isCollectionText(key, *text)) {
+            adopted.emplace_back(key, std::move(*text));
+        } else {
             engine::log("Server account: %s is not a saved collection, kept the local one", key);
+        }
     }
     CommanBridge::getInstance()->setStringsForKeys(adopted);
 }

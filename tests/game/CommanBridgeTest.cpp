@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "CommanBridge.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/javaside/JavaSide.h"
+#include "platform/social/Social.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -114,6 +116,13 @@ TEST_F(CommanBridgeTest, UniqueIdComesFromTheJavaSide)
     // Logged out, the stored social id plays no part.
     engine::KeyValueStore::get().setString("FBUserId", "social-7");
     EXPECT_EQ(CommanBridge::getUniqueID(), "device-42");
+
+    // Logged in, the account is the social one; the device keeps its own id.
+    auto social = std::make_shared<social::ScriptedSocial>();
+    social->setLoggedIn(true);
+    social::Plugin::get().setBackend(social);
+    EXPECT_EQ(CommanBridge::getUniqueID(), "social-7");
+    EXPECT_EQ(CommanBridge::getDeviceID(), "device-42");
 }
 
 }  // namespace
