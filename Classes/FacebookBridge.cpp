@@ -122,6 +122,11 @@ void FacebookBridge::getUserPhoto(const std::string& url) {
             engine::log("Profile picture download failed : %ld %s", response.status, response.error.c_str());
             return;
         }
+        // A login given up while the picture was on its way has put the old avatar back.
+        if (!getInstance()->isLogin()) {
+            engine::log("Profile picture dropped: no longer logged in");
+            return;
+        }
         std::string picture = engine::base64Encode(response.body);
         getInstance()->photo = picture;
         my_info.photo = picture;

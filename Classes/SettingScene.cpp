@@ -135,17 +135,3 @@ void SettingScene::loginDone()
 void SettingScene::displayAlertPopup(const std::string& text) { alertPopup.displayAlertPopup(text); }
 
 void SettingScene::closeAlertPopup() { alertPopup.closeAlertPopup(); }
-
-// PLACEHOLDER: the account switch is not built yet; the box goes back to the real state.
-void SettingScene::login()
-{
-    engine::log("SettingScene::login placeholder: the account switch is not built yet");
-    loginFailed();
-}
-
-// PLACEHOLDER: the account switch is not built yet; the box goes back to the real state.
-void SettingScene::logout()
-{
-    engine::log("SettingScene::logout placeholder: the account switch is not built yet");
-    loginFailed();
-}

@@ -164,6 +164,7 @@ TEST_F(FacebookBridgeTest, ProfileWithoutAPictureChainIsImportedWithoutADownload
 }
 
 TEST_F(FacebookBridgeTest, FailedPictureDownloadKeepsThePhoto) {
+    social_->setLoggedIn(true);
     bridge().updateUserInformation();
     social_->answerApi(0, profileReply("\"9\"", "Pat"));
     http_->answer(0, 200, "first picture");
@@ -179,6 +180,17 @@ TEST_F(FacebookBridgeTest, FailedPictureDownloadKeepsThePhoto) {
     engine::MainQueue::drain();
     EXPECT_EQ(my_info.photo, firstPicture);
     EXPECT_EQ(bridge().photo, firstPicture);
+}
+
+TEST_F(FacebookBridgeTest, APictureArrivingAfterTheLogoutIsDropped) {
+    grantLogin();
+    social_->answerApi(0, profileReply("\"9\"", "Pat"));
+    my_info.photo = "old-photo";  // a login given up puts the old avatar back
+    bridge().logout();
+    http_->answer(0, 200, "late picture");
+    engine::MainQueue::drain();
+    EXPECT_EQ(my_info.photo, "old-photo");
+    EXPECT_EQ(bridge().photo, "");
 }
 
 TEST_F(FacebookBridgeTest, RepliesToOtherRequestsAreIgnored) {

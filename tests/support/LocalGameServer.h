@@ -25,6 +25,7 @@ protected:
         server = std::make_unique<gameserver::GameServer>(options);
         ASSERT_TRUE(server->start()) << server->lastError();
         engine::Settings::get().gameServerUrl = server->baseUrl();
+        engine::Settings::get().connectivityUrl = server->baseUrl() + "/connectivity";
         engine::HttpClient::get().setBackend(engine::HttpClient::makeCurlBackend());
     }
 

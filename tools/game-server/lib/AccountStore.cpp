@@ -152,6 +152,11 @@ Record AccountStore::account(const std::string& deviceId) {
     return readAccount(deviceId);
 }
 
+Record AccountStore::peekAccount(const std::string& deviceId) {
+    std::lock_guard lock(mutex_);
+    return readAccount(deviceId);
+}
+
 Record AccountStore::updateAccount(const std::string& deviceId, const Record& fields) {
     std::lock_guard lock(mutex_);
     createAccountIfMissing(deviceId);

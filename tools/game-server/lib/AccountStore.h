@@ -40,6 +40,8 @@ public:
 
     // The record of the identity, created empty when missing.
     Record account(const std::string& deviceId);
+    // The record of the identity as it is (empty when missing); nothing is created.
+    Record peekAccount(const std::string& deviceId);
     // Writes the given fields (names outside accountFields() are ignored) and returns the record.
     Record updateAccount(const std::string& deviceId, const Record& fields);
     // The public fields of the account most recently written under that friend code.

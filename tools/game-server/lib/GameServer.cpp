@@ -232,6 +232,10 @@ std::vector<ReceivedRequest> GameServer::requests() const {
     return impl_->received.recent();
 }
 
+Record GameServer::accountOf(const std::string& identity) const {
+    return impl_->store ? impl_->store->peekAccount(identity) : Record{};
+}
+
 void GameServer::clearRequests() {
     std::lock_guard lock(impl_->mutex);
     impl_->received.clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/game-server/lib/AccountStore.h"
 #include "tools/game-server/lib/RequestLimits.h"
 #include "tools/game-server/lib/RequestLog.h"
 
@@ -53,6 +54,8 @@ public:
     // The most recent requests, bodies cut (RequestLog).
     std::vector<ReceivedRequest> requests() const;
     void clearRequests();
+    // The record kept under the identity (empty when none), read without creating it.
+    Record accountOf(const std::string& identity) const;
     // True once at least `count` requests have been logged since the last clearRequests().
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
 
