@@ -195,13 +195,14 @@ protected:
 
     void settleAndExpectNothingChanged(SettingScene* settings, const Snapshot& before)
     {
-        ASSERT_TRUE(runOverNetworkUntil([&] { return settled(settings); }));
+        // A switch that went through anyway takes the view with the old scene.
+        ASSERT_TRUE(runOverNetworkUntil([&] { return node_menu.get() != settings || settled(settings); }));
         server->clearFault("/connectivity");
         server->clearFault("/users/list");
         EXPECT_EQ(DeviceState::now(), before.state);
         EXPECT_EQ(server->accountOf(kDeviceId), before.device);
         EXPECT_EQ(server->accountOf(kSocialId), before.social);
-        EXPECT_EQ(node_menu.get(), settings);
+        ASSERT_EQ(node_menu.get(), settings);
     }
 
     static void closeOfflineAlert(SettingScene* settings)
@@ -290,8 +291,15 @@ TEST_F(SettingSceneAccountTest, LogoutMovesTheGameBackOntoTheDeviceAccount)
     my_info.online_id = "device@example.org";
     GameApplication::updateUserData();
     const std::string deviceSpiders = SavedCollections::writeSpiders(spiderData_var);
-    // The first login: the social account starts as a copy of the device's.
+    const std::string friendCode = my_info.unique_id;
+    // The first login: the server makes the social account from the device's state, without a
+    // friend code, so the device keeps its own.
     logInToTheSocialAccount();
+    const Record socialAtLogin = server->accountOf(kSocialId);
+    EXPECT_EQ(field(socialAtLogin, "name"), "Ash Social");
+    EXPECT_EQ(field(socialAtLogin, "SpiderData"), deviceSpiders);
+    EXPECT_EQ(my_info.unique_id, friendCode);
+    EXPECT_EQ(SavedCollections::writeSpiders(spiderData_var), deviceSpiders);
     const Record deviceBefore = server->accountOf(kDeviceId);
     ASSERT_FALSE(deviceBefore.empty());
     // Progress made under the social account.
@@ -371,7 +379,7 @@ TEST_F(SettingSceneAccountTest, AFailedLoginLeavesBothAccountsAndTheDeviceAsThey
         default:
             break;
         }
-        settleAndExpectNothingChanged(settings, before);
+        ASSERT_NO_FATAL_FAILURE(settleAndExpectNothingChanged(settings, before));
         EXPECT_FALSE(settings->getSocialCheckBox()->isSelected());
         EXPECT_FALSE(settings->isLoginPollRunning());
         if (c.step == Step::Fetch) {
@@ -414,7 +422,7 @@ TEST_F(SettingSceneAccountTest, AFailedLogoutLeavesBothAccountsAndTheDeviceAsThe
             ASSERT_TRUE(runOverNetworkUntil([&] { return accountRequests().size() == 1; }));
             server->setFault("/users/list", c.fault);
         }
-        settleAndExpectNothingChanged(settings, before);
+        ASSERT_NO_FATAL_FAILURE(settleAndExpectNothingChanged(settings, before));
         EXPECT_TRUE(settings->getSocialCheckBox()->isSelected());
         if (c.step == Step::Fetch) {
             ASSERT_EQ(accountRequests().size(), 2u);
