@@ -2,30 +2,20 @@
 
 #include <string>
 
-#include "AdNetwork.h"
 #include "CommanBridge.h"
-#include "FacebookBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "GameData.h"
+#include "GameReset.h"
 #include "MailboxDeliveries.h"
-#include "NetworkLogic.h"
 #include "SavedCollections.h"
 #include "SplashScreen.h"
-#include "platform/ads/Ads.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Clock.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainQueue.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
-#include "platform/engine/Texture.h"
 #include "platform/javaside/JavaSide.h"
-#include "platform/relay/Factory.h"
-#include "platform/social/Social.h"
+#include "platform/testing/Reset.h"
 
 namespace bench {
 namespace {
@@ -151,29 +141,20 @@ void unlockAchievements()
 
 void resetGame(bool keepStore)
 {
-    engine::Director::get().reset();
-    engine::MainQueue::clear();
-    resetGameGlobals();
-    AdNetwork::reset();
-    FacebookBridge::reset();
-    NetworkLogic::resetForTests();
-    engine::resetForTests();
+    resetGameForTests();
+    // With the store kept it is a new process on the same device.
+    if (keepStore)
+        platform::restartForTests();
+    else
+        platform::resetForTests();
     engine::Log::reset();
     engine::Log::startCapture(false);
-    if (!keepStore) engine::KeyValueStore::open("");
     auto clock = std::make_shared<engine::ManualClock>();
     clock->setFollowFrames(true);
     engine::Clock::install(clock);
     engine::Random::get().seed(1);
-    javaside::Registry::clear();
     javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, "getUniqueID", "()Ljava/lang/String;",
                                        [](const javaside::Args&) { return std::string("bench-device-0001"); });
-    audio::AudioEngine::get().reset();
-    ads::FirstNetwork::get().reset();
-    ads::SecondNetwork::get().reset();
-    social::Plugin::get().reset();
-    relay::resetForTests();
-    engine::TextureCache::get().clear();
     engine::Settings::get().resourceDir = SPIDER_SOURCE_DIR "/resources";
     engine::Settings::get().gameServerUrl = "https://game.bench";
     scriptedServer() = std::make_shared<engine::ScriptedHttp>();
