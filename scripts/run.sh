@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the game headless for a few seconds. Without `--server URL` a local game server is started on
 # loopback for the run (its records in a temporary folder) and the game plays against it; without
-# `--relay HOST:PORT` a local relay server is started on a free loopback port for its online matches.
+# `--relay HOST:PORT` a local relay server is started on a free loopback port for its online matches;
+# `--relay in-process` keeps them on the game's own in-process relay, which `--fast` frames never
+# outrun (a scripted fight against the robot plays the same every time).
 set -euo pipefail
 build=${1:-build}; shift || true
 
@@ -42,7 +44,10 @@ if [ -z "$server" ]; then
     server=$address
     echo "run: local game server at $server"
 fi
-if [ -z "$relay" ]; then
+if [ "$relay" = in-process ]; then
+    relay=""
+    echo "run: online matches on the in-process relay"
+elif [ -z "$relay" ]; then
     start_local relay-server "$build/relay-server" --port 0
     relay=$address
     echo "run: local relay server at $relay"

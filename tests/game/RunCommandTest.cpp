@@ -99,7 +99,8 @@ TEST(RunCommandTest, AScriptOpensTheProfileAndHowToPlayFromTheMenu)
 TEST(RunCommandTest, AScriptedFightAgainstTheRobotEndsByARingOutAndIsSaved)
 {
     TempDir dir;
-    const std::string store = "--fast --store '" + dir.file("spider.db") + "' --script '";
+    // The in-process relay: a network relay's replies take real time, which --fast frames outrun.
+    const std::string store = "--fast --relay in-process --store '" + dir.file("spider.db") + "' --script '";
     // A spider's care screen, a potion for full strength, the fight button; then the stick is
     // pressed downwards again and again, so that from the moment the robot comes the spider walks
     // off the arena before the robot can reach it; the result's button leads home.
@@ -112,8 +113,9 @@ TEST(RunCommandTest, AScriptedFightAgainstTheRobotEndsByARingOutAndIsSaved)
     std::string out;
     ASSERT_EQ(runCommand(store + dir.file("fight.txt") + "'", out), 0) << out;
     size_t at = 0;
-    for (const char* line : {"Add Robot To Room", "The fight begins: player 1 against player 2",
-                             "\"fightLost\":\"1\"", "picture=\"Fight_lose_Lose.png\"", "  MatchesBoxScene "}) {
+    for (const char* line : {"run: online matches on the in-process relay", "Add Robot To Room",
+                             "The fight begins: player 1 against player 2", "\"fightLost\":\"1\"",
+                             "picture=\"Fight_lose_Lose.png\"", "  MatchesBoxScene "}) {
         at = out.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << out;
     }
