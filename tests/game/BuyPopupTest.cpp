@@ -22,7 +22,6 @@ protected:
     static const ShopGrid& grid() { return mart()->getGrid(); }
     static const BuyPopup& popup() { return mart()->getBuyPopup(); }
     static float width() { return popup().getBuyPopup()->getContentSize().width; }
-    static void fillMailbox(size_t deliveries) { mailBoxData_var.assign(deliveries, MailBoxData{}); }
     // The detail of offer 1, its buy button, then the popup's Buy.
     void orderOfferOne()
     {

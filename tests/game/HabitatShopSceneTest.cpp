@@ -22,7 +22,6 @@ protected:
     static const ShopGrid& grid() { return shop()->getGrid(); }
     static const BuyPopup& popup() { return shop()->getBuyPopup(); }
     static std::string popupText() { return popup().getBuyLabel()->getString(); }
-    static void fillMailbox(size_t deliveries) { mailBoxData_var.assign(deliveries, MailBoxData{}); }
 
     // Item 1, "Anthurium", as the mailbox receives it now.
     MailBoxData anthuriumDelivery() const

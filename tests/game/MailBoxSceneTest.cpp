@@ -10,8 +10,8 @@
 #include "PotionsScene.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/TestDriver.h"
-#include "support/HomeFlowsFixture.h"
 #include "support/ScreenHelpers.h"
+#include "support/ShopFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,14 +21,11 @@ using namespace engine::test;
 constexpr int64_t kMinute = 60000;
 constexpr int64_t kArrived = 0;
 
-class MailBoxSceneTest : public HomeFlowsFixture {
+class MailBoxSceneTest : public ShopFixture {
 protected:
     void SetUp() override
     {
-        HomeFlowsFixture::SetUp();
-        spider_type_names = {"", "Common", "Rare", "Legendary"};
-        collectionsInMemory = {"SpiderData",    "MailboxData",    "MatchesboxData",
-                               "SpiderDexData", "FriendListData", "AchievementsData"};
+        ShopFixture::SetUp();
         for (const char* button : {"MailBox_Potions.png", "MailBox_Use.png", "Sell_Cancle.png", "MailBox_Keep.png",
                                    "MailBox_Remove_Item.png"})
             engine::Pictures::get().setSize(button, 260, 120);
@@ -75,18 +72,11 @@ protected:
     {
         return shown(row(i).instantItem) && !shown(row(i).placeItem) && !shown(row(i).removeItem);
     }
-    static std::string title() { return screens::panelIn()->getTitleLabel()->getString(); }
     // The panel's potion and gem counts, as the player reads them.
     static std::string panelPotions()
     {
         engine::Node* piece = findByPicture("Down_Right_Side.png", screens::panelIn());
         return findAllOf<engine::Label>(piece).at(0)->getString();
-    }
-    // Taps and lets the pulse and any popup animation end.
-    void press(engine::Node* button)
-    {
-        tapAndStep(button);
-        advance(0.5);
     }
 };
 

@@ -25,7 +25,6 @@ protected:
     static const ShopGrid& grid() { return mart()->getGrid(); }
     static const BuyPopup& popup() { return mart()->getBuyPopup(); }
     static std::string popupText() { return popup().getBuyLabel()->getString(); }
-    static void fillMailbox(size_t deliveries) { mailBoxData_var.assign(deliveries, MailBoxData{}); }
 };
 
 TEST_F(SpiderMartSceneTest, TwelveOffersInFourLinesWithTheTypeNamedTwoWays)

@@ -1,6 +1,6 @@
 #pragma once
-// A catalogue shop open in the menu hub (the home fixture's records), and a player's way through
-// its grid, detail and buy popup by taps.
+// A catalogue shop or the mailbox open in the menu hub (the home fixture's records), and a
+// player's way through a shop's grid, detail and buy popup by taps.
 #include <string>
 
 #include "BuyPopup.h"
@@ -32,6 +32,7 @@ protected:
     static bool shown(const engine::Node* node) { return node && node->isVisible() && !node->hasZeroWorldScale(); }
     static bool panelEnabled() { return screens::panelIn()->getCloseItem()->isEnabled(); }
     static std::string title() { return screens::panelIn()->getTitleLabel()->getString(); }
+    static void fillMailbox(size_t deliveries) { mailBoxData_var.assign(deliveries, MailBoxData{}); }
 
     void press(engine::Node* button)
     {
