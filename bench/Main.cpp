@@ -1,6 +1,7 @@
 // Runs the figures and, after the usual table, prints each beside its baseline and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -9,7 +10,7 @@
 namespace {
 
 struct Measured {
-    double cpuSeconds = 0;  // per iteration
+    std::vector<double> cpuSeconds;  // per iteration, one per repetition
     double entries = 0;     // 0 when the benchmark counts none
     std::string label;
     bool failed = false;
@@ -25,6 +26,14 @@ std::string labelValue(const std::string& label, const std::string& key)
     return label.substr(from, label.find(' ', from) - from);
 }
 
+// Repetitions on a shared machine: the median ignores a run slowed by a neighbour.
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -32,13 +41,14 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
-            Measured& measured = results_[run.benchmark_name()];
-            measured.failed = run.error_occurred;
-            measured.cpuSeconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto [at, isNew] = results_.try_emplace(run.benchmark_name());
+            Measured& measured = at->second;
+            measured.failed = measured.failed || run.error_occurred;
+            measured.cpuSeconds.push_back(run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
             measured.label = run.report_label;
             if (auto entries = run.counters.find("entries"); entries != run.counters.end())
                 measured.entries = entries->second.value;
-            order_.push_back(run.benchmark_name());
+            if (isNew) order_.push_back(run.benchmark_name());
         }
     }
 
@@ -47,6 +57,7 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-36s %12s %12s %8s %6s\n", "figure (per entry where counted)", "time (us)", "baseline", "ratio",
                     "goal");
+        std::printf("(median CPU time of each figure's repetitions)\n");
         for (const std::string& name : order_) printFigure(name, results_[name]);
     }
 
@@ -61,8 +72,8 @@ private:
             return;
         }
         const bool perEntry = figure.entries > 0 && baseline->second.entries > 0;
-        const double time = figure.cpuSeconds * 1e6 / (perEntry ? figure.entries : 1);
-        const double baseTime = baseline->second.cpuSeconds * 1e6 / (perEntry ? baseline->second.entries : 1);
+        const double time = median(figure.cpuSeconds) * 1e6 / (perEntry ? figure.entries : 1);
+        const double baseTime = median(baseline->second.cpuSeconds) * 1e6 / (perEntry ? baseline->second.entries : 1);
         const double goal = std::stod(labelValue(figure.label, "goal"));
         const double ratio = time / baseTime;
         std::printf("%-36s %12.3f %12.3f %7.2fx %5.2fx %s\n", name.c_str(), time, baseTime, ratio, goal,
