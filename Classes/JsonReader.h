@@ -10,4 +10,6 @@ class JsonReader {
 public:
     // True when the text parses and its root is an object.
     static bool parseObject(const std::string& text, rapidjson::Document& document);
+    // The same, parsed in place: the document's strings point into `text`, which must outlive it.
+    static bool parseObjectInPlace(std::string& text, rapidjson::Document& document);
 };

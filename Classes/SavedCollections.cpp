@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cerrno>
 #include <cfloat>
@@ -12,6 +13,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -24,6 +27,7 @@ namespace {
 constexpr size_t kMostPlaces = 99;
 constexpr size_t kMostNumberDigits = 6;
 constexpr rapidjson::SizeType kSpeciesScalarMembers = 6;
+constexpr size_t kMostFields = 12;  // of any one record
 
 using JsonValue = rapidjson::Value;
 
@@ -257,12 +261,21 @@ void writeSpiderdexEntry(JsonText& json, const SpiderdexSpidersData& entry)
 
 // ---- reading
 
-std::unique_ptr<rapidjson::Document> parsedObject(const std::string& text)
+// A text parsed in place: the document's strings are in its own copy of the text, so they are
+// not copied once more out of the parser's stack.
+struct ParsedText {
+    std::string characters;
+    rapidjson::Document document;
+};
+
+// Null when the text is no JSON object.
+std::unique_ptr<ParsedText> parsedObject(const std::string& text)
 {
-    auto document = std::make_unique<rapidjson::Document>();
-    if (!JsonReader::parseObject(text, *document))
+    auto parsed = std::make_unique<ParsedText>();
+    parsed->characters = text;
+    if (!JsonReader::parseObjectInPlace(parsed->characters, parsed->document))
         return nullptr;
-    return document;
+    return parsed;
 }
 
 size_t memberCount(const JsonValue* object)
@@ -270,10 +283,30 @@ size_t memberCount(const JsonValue* object)
     return object && object->IsObject() ? object->MemberCount() : 0;
 }
 
-// Decimal conversions; out-of-range values saturate.
-int32_t intFromChars(const char* text)
+// The value of a text of an optional '-' and at most 15 digits, which every saved number is;
+// nullopt for any other text. Such a value is exact as a double too.
+std::optional<int64_t> plainInteger(std::string_view text)
 {
-    const long long value = std::strtoll(text, nullptr, 10);
+    constexpr size_t kMostExactDigits = 15;
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > kMostExactDigits)
+        return std::nullopt;
+    int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+// Decimal conversions of a text that ends in a zero byte; out-of-range values saturate. A
+// plain text is converted directly, any other as strtoll and strtod read it.
+int32_t intFromChars(std::string_view text)
+{
+    const std::optional<int64_t> plain = plainInteger(text);
+    const long long value = plain ? *plain : std::strtoll(text.data(), nullptr, 10);
     if (value > std::numeric_limits<int32_t>::max())
         return std::numeric_limits<int32_t>::max();
     if (value < std::numeric_limits<int32_t>::min())
@@ -281,9 +314,11 @@ int32_t intFromChars(const char* text)
     return static_cast<int32_t>(value);
 }
 
-int64_t int64FromChars(const char* text)
+int64_t int64FromChars(std::string_view text)
 {
-    const double value = std::strtod(text, nullptr);
+    if (const std::optional<int64_t> plain = plainInteger(text))
+        return *plain;
+    const double value = std::strtod(text.data(), nullptr);
     constexpr double kTwoTo63 = 9223372036854775808.0;
     if (std::isnan(value))
         return 0;
@@ -294,9 +329,18 @@ int64_t int64FromChars(const char* text)
     return static_cast<int64_t>(value);
 }
 
-float floatFromChars(const char* text)
+// from_chars rounds as strtod does; a text it does not take whole goes to strtod.
+double decimalFromChars(std::string_view text)
 {
-    const double value = std::strtod(text, nullptr);
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end ? value : std::strtod(text.data(), nullptr);
+}
+
+float floatFromChars(std::string_view text)
+{
+    const double value = decimalFromChars(text);
     if (std::isnan(value))
         return 0.0f;
     if (value > FLT_MAX)
@@ -306,33 +350,73 @@ float floatFromChars(const char* text)
     return static_cast<float>(value);
 }
 
-// Reads the members of one element. The first problem met is kept; later lookups still
-// return harmless values so a builder can run to its end.
+std::string_view nameOf(const JsonValue& name)
+{
+    return {name.GetString(), name.GetStringLength()};
+}
+
+// Called only while compiling a lookup of a name that is not in its record's table: an error.
+inline size_t nameIsNotAField()
+{
+    return 0;
+}
+
+// The members one record reads, named in the order its writer puts them, so that a walk over a
+// saved record's members meets them in turn.
+template <size_t N>
+struct Fields {
+    static_assert(N <= kMostFields);
+    std::array<std::string_view, N> names;
+
+    consteval size_t operator()(std::string_view name) const
+    {
+        for (size_t field = 0; field < N; ++field) {
+            if (names[field] == name)
+                return field;
+        }
+        return nameIsNotAField();
+    }
+    constexpr operator std::span<const std::string_view>() const { return names; }
+};
+
+template <class... Names>
+consteval auto fields(Names... names)
+{
+    return Fields<sizeof...(Names)>{{std::string_view(names)...}};
+}
+
+using FieldNames = std::span<const std::string_view>;
+
+// Reads the members of one element, found in one walk over them: the first of equal names, as
+// a lookup by name finds it. The first problem met is kept; later lookups still return
+// harmless values so a builder can run to its end.
 class ElementReader {
 public:
-    ElementReader(const JsonValue* object, std::string& problem) : object_(object), problem_(problem)
+    ElementReader(const JsonValue* object, FieldNames names, std::string& problem) : names_(names), problem_(problem)
     {
-        if (!object_ || !object_->IsObject()) {
-            object_ = nullptr;
+        if (!object || !object->IsObject()) {
             fail("not an object");
+            return;
         }
+        object_ = object;
+        findFields();
     }
 
-    int32_t integer(const char* name) { return intFromChars(chars(name)); }
-    int64_t instant(const char* name) { return int64FromChars(chars(name)); }
-    float real(const char* name) { return floatFromChars(chars(name)); }
-    bool flag(const char* name) { return integer(name) != 0; }
-    std::string text(const char* name)
+    int32_t integer(size_t field) { return intFromChars(chars(field)); }
+    int64_t instant(size_t field) { return int64FromChars(chars(field)); }
+    float real(size_t field) { return floatFromChars(chars(field)); }
+    bool flag(size_t field) { return integer(field) != 0; }
+    std::string text(size_t field)
     {
-        const JsonValue* value = textValue(name);
+        const JsonValue* value = textValue(field);
         return value ? std::string(value->GetString(), value->GetStringLength()) : std::string();
     }
-    ElementReader child(const char* name)
+    ElementReader child(size_t field, FieldNames names)
     {
-        const JsonValue* value = lookup(name);
+        const JsonValue* value = lookup(field);
         if (value && !value->IsObject())
-            fail(std::string(name) + " is not an object");
-        return ElementReader(value, problem_);
+            fail(std::string(names_[field]) + " is not an object");
+        return ElementReader(value, names, problem_);
     }
     void require(bool condition, const char* what)
     {
@@ -343,29 +427,53 @@ public:
     bool ok() const { return problem_.empty(); }
 
 private:
-    // The text's characters (a parsed text ends in a zero byte); "" when there is none.
-    const char* chars(const char* name)
+    void findFields()
     {
-        const JsonValue* value = textValue(name);
-        return value ? value->GetString() : "";
+        size_t next = 0;
+        for (auto member = object_->MemberBegin(); member != object_->MemberEnd(); ++member) {
+            const size_t field = fieldNamed(nameOf(member->name), next);
+            if (field == names_.size())
+                continue;
+            if (!found_[field])
+                found_[field] = &member->value;
+            next = field + 1;
+        }
     }
-    const JsonValue* textValue(const char* name)
+    // The field of that name, looked for from `from` on and then from the start; size() for none.
+    size_t fieldNamed(std::string_view name, size_t from) const
     {
-        const JsonValue* value = lookup(name);
+        for (size_t field = from; field < names_.size(); ++field) {
+            if (names_[field] == name)
+                return field;
+        }
+        for (size_t field = 0; field < from && field < names_.size(); ++field) {
+            if (names_[field] == name)
+                return field;
+        }
+        return names_.size();
+    }
+    // The text's characters (a parsed text ends in a zero byte); "" when there is none.
+    std::string_view chars(size_t field)
+    {
+        const JsonValue* value = textValue(field);
+        return value ? std::string_view(value->GetString(), value->GetStringLength()) : std::string_view("");
+    }
+    const JsonValue* textValue(size_t field)
+    {
+        const JsonValue* value = lookup(field);
         if (value && !value->IsString()) {
-            fail(std::string(name) + " is not a text");
+            fail(std::string(names_[field]) + " is not a text");
             return nullptr;
         }
         return value;
     }
-    const JsonValue* lookup(const char* name)
+    const JsonValue* lookup(size_t field)
     {
         if (!object_)
             return nullptr;
-        const auto member = object_->FindMember(name);
-        const JsonValue* value = member == object_->MemberEnd() ? nullptr : &member->value;
+        const JsonValue* value = found_[field];
         if (!value)
-            fail(std::string("no ") + name);
+            fail("no " + std::string(names_[field]));
         return value;
     }
     void fail(const std::string& what)
@@ -374,18 +482,15 @@ private:
             problem_ = what;
     }
 
-    const JsonValue* object_;
+    const JsonValue* object_ = nullptr;
+    FieldNames names_;
+    std::array<const JsonValue*, kMostFields> found_{};
     std::string& problem_;
 };
 
 void logLeftOut(const std::string& member, const std::string& problem)
 {
     engine::log("Saved data: %s left out (%s)", member.c_str(), problem.c_str());
-}
-
-std::string_view nameOf(const JsonValue& name)
-{
-    return {name.GetString(), name.GetStringLength()};
 }
 
 std::string numberedName(std::string_view prefix, size_t number)
@@ -440,10 +545,11 @@ std::vector<const JsonValue*> membersByNumber(const JsonValue& parent, std::stri
 }
 
 template <typename Record, typename Build>
-std::optional<Record> readMember(const JsonValue* value, std::string_view prefix, size_t number, Build build)
+std::optional<Record> readMember(const JsonValue* value, std::string_view prefix, size_t number, FieldNames names,
+                                 Build build)
 {
     std::string problem;
-    ElementReader reader(value, problem);
+    ElementReader reader(value, names, problem);
     Record record = build(reader);
     if (!reader.ok()) {
         logLeftOut(numberedName(prefix, number), problem);
@@ -455,13 +561,14 @@ std::optional<Record> readMember(const JsonValue* value, std::string_view prefix
 // One record per numbered member in number order; the next save numbers them again from 1.
 // A damaged member is logged and left out.
 template <typename Record>
-std::vector<Record> readNumbered(const JsonValue& parent, std::string_view prefix, Record (*build)(ElementReader&))
+std::vector<Record> readNumbered(const JsonValue& parent, std::string_view prefix, FieldNames names,
+                                 Record (*build)(ElementReader&))
 {
     std::vector<Record> records;
     const auto members = numberedMembers(parent, prefix);
     records.reserve(members.size());
     for (const auto& [number, value] : members) {
-        if (auto record = readMember<Record>(value, prefix, number, build))
+        if (auto record = readMember<Record>(value, prefix, number, names, build))
             records.push_back(std::move(*record));
     }
     return records;
@@ -470,7 +577,7 @@ std::vector<Record> readNumbered(const JsonValue& parent, std::string_view prefi
 // Member n stays record n - 1 (index), because positions are codes: a damaged or missing member
 // up to the last one becomes emptyAt(index), and members past the last place are left out.
 template <typename Record>
-std::vector<Record> readPlaced(const JsonValue& parent, std::string_view prefix,
+std::vector<Record> readPlaced(const JsonValue& parent, std::string_view prefix, FieldNames names,
                                const std::function<Record(ElementReader&, size_t index)>& build,
                                const std::function<Record(size_t index)>& emptyAt)
 {
@@ -485,7 +592,7 @@ std::vector<Record> readPlaced(const JsonValue& parent, std::string_view prefix,
             records.push_back(emptyAt(missing - 1));
         }
         const size_t index = number - 1;
-        auto record = readMember<Record>(value, prefix, number,
+        auto record = readMember<Record>(value, prefix, number, names,
                                          [&](ElementReader& reader) { return build(reader, index); });
         if (!record)
             engine::log("Saved data: %s replaced by an empty one", numberedName(prefix, number).c_str());
@@ -494,33 +601,48 @@ std::vector<Record> readPlaced(const JsonValue& parent, std::string_view prefix,
     return records;
 }
 
+constexpr auto kSpiderInfoFields =
+    fields("maxValue", "name", "rarity", "spiderColor", "spiderNo", "spiderType", "value");
+constexpr auto kSpiderFields = fields("eggToHatchTime", "eggToHatchTime_init", "fightLost", "fightWon", "growth",
+                                      "isTamed", "matchboxPosition", "no", "spiderData", "strength", "totalStrength");
+constexpr auto kHabitatFields = fields("No", "habitatType", "name", "strength");
+constexpr auto kDeliveryFields = fields("deliverytime", "deliverytime_init", "habitatData", "instantDeliveryPotion",
+                                        "itemType", "processPercentage", "spiderData");
+constexpr auto kPlacedItemFields = fields("itemNo", "positionX", "positionY", "type");
+constexpr auto kCompartmentFields = fields("cutintime", "isOpen", "matchBoxData", "name", "no");
+constexpr auto kMatchboxFields = fields();  // only numbered compartments
+constexpr auto kFriendFields = fields("code", "name");
+constexpr auto kAchievementFields = fields("description", "photo", "time", "title", "type");
+constexpr auto kSpeciesFields = fields("current", "name", "spiderColor", "spiderNo", "spiderType", "total");
+constexpr auto kSpiderdexEntryFields = fields("isOpen", "name", "price", "spiderColor", "spiderNo", "spiderType");
+
 SpiderInfo readSpiderInfo(ElementReader reader)
 {
     SpiderInfo info;
-    info.spiderNo = reader.integer("spiderNo");
-    info.spiderColor = reader.integer("spiderColor");
-    info.spiderType = reader.integer("spiderType");
-    info.name = reader.text("name");
-    info.rarity = reader.integer("rarity");
-    info.maxValue = reader.integer("maxValue");
-    info.value = reader.integer("value");
+    info.spiderNo = reader.integer(kSpiderInfoFields("spiderNo"));
+    info.spiderColor = reader.integer(kSpiderInfoFields("spiderColor"));
+    info.spiderType = reader.integer(kSpiderInfoFields("spiderType"));
+    info.name = reader.text(kSpiderInfoFields("name"));
+    info.rarity = reader.integer(kSpiderInfoFields("rarity"));
+    info.maxValue = reader.integer(kSpiderInfoFields("maxValue"));
+    info.value = reader.integer(kSpiderInfoFields("value"));
     return info;
 }
 
 SpiderData readSpider(ElementReader& reader)
 {
     SpiderData spider;
-    spider.no = reader.integer("no");
-    spider.spiderData = readSpiderInfo(reader.child("spiderData"));
-    spider.matchboxPosition = reader.integer("matchboxPosition");
-    spider.growth = reader.integer("growth");
-    spider.strength = reader.integer("strength");
-    spider.totalStrength = reader.integer("totalStrength");
-    spider.fightWon = reader.integer("fightWon");
-    spider.fightLost = reader.integer("fightLost");
-    spider.eggToHatchTime = reader.instant("eggToHatchTime");
-    spider.eggToHatchTime_init = reader.instant("eggToHatchTime_init");
-    spider.isTamed = reader.flag("isTamed");
+    spider.no = reader.integer(kSpiderFields("no"));
+    spider.spiderData = readSpiderInfo(reader.child(kSpiderFields("spiderData"), kSpiderInfoFields));
+    spider.matchboxPosition = reader.integer(kSpiderFields("matchboxPosition"));
+    spider.growth = reader.integer(kSpiderFields("growth"));
+    spider.strength = reader.integer(kSpiderFields("strength"));
+    spider.totalStrength = reader.integer(kSpiderFields("totalStrength"));
+    spider.fightWon = reader.integer(kSpiderFields("fightWon"));
+    spider.fightLost = reader.integer(kSpiderFields("fightLost"));
+    spider.eggToHatchTime = reader.instant(kSpiderFields("eggToHatchTime"));
+    spider.eggToHatchTime_init = reader.instant(kSpiderFields("eggToHatchTime_init"));
+    spider.isTamed = reader.flag(kSpiderFields("isTamed"));
     spider.strengthToIncTime_init = 0;
     return spider;
 }
@@ -528,65 +650,65 @@ SpiderData readSpider(ElementReader& reader)
 HabitatInfo readHabitatInfo(ElementReader reader)
 {
     HabitatInfo info;
-    info.No = reader.integer("No");
-    info.strength = reader.integer("strength");
-    info.habitatType = reader.integer("habitatType");
-    info.name = reader.text("name");
+    info.No = reader.integer(kHabitatFields("No"));
+    info.strength = reader.integer(kHabitatFields("strength"));
+    info.habitatType = reader.integer(kHabitatFields("habitatType"));
+    info.name = reader.text(kHabitatFields("name"));
     return info;
 }
 
 MailBoxData readDelivery(ElementReader& reader)
 {
     MailBoxData delivery;
-    delivery.itemType = reader.integer("itemType");
-    delivery.processPercentage = reader.integer("processPercentage");
-    delivery.instantDeliveryPotion = reader.integer("instantDeliveryPotion");
-    delivery.deliverytime = reader.instant("deliverytime");
-    delivery.deliverytime_init = reader.instant("deliverytime_init");
-    delivery.spiderData = readSpiderInfo(reader.child("spiderData"));
-    delivery.habitatData = readHabitatInfo(reader.child("habitatData"));
+    delivery.itemType = reader.integer(kDeliveryFields("itemType"));
+    delivery.processPercentage = reader.integer(kDeliveryFields("processPercentage"));
+    delivery.instantDeliveryPotion = reader.integer(kDeliveryFields("instantDeliveryPotion"));
+    delivery.deliverytime = reader.instant(kDeliveryFields("deliverytime"));
+    delivery.deliverytime_init = reader.instant(kDeliveryFields("deliverytime_init"));
+    delivery.spiderData = readSpiderInfo(reader.child(kDeliveryFields("spiderData"), kSpiderInfoFields));
+    delivery.habitatData = readHabitatInfo(reader.child(kDeliveryFields("habitatData"), kHabitatFields));
     return delivery;
 }
 
 MatchesBoxItemData readPlacedItem(ElementReader& reader)
 {
     MatchesBoxItemData item;
-    item.itemNo = reader.integer("itemNo");
-    item.type = reader.integer("type");
-    item.positionX = reader.real("positionX");
-    item.positionY = reader.real("positionY");
+    item.itemNo = reader.integer(kPlacedItemFields("itemNo"));
+    item.type = reader.integer(kPlacedItemFields("type"));
+    item.positionX = reader.real(kPlacedItemFields("positionX"));
+    item.positionY = reader.real(kPlacedItemFields("positionY"));
     return item;
 }
 
 MatchesBoxData readCompartment(ElementReader& reader)
 {
     MatchesBoxData compartment;
-    compartment.no = reader.integer("no");
-    compartment.name = reader.text("name");
-    compartment.cutintime = reader.integer("cutintime");
-    compartment.isOpen = reader.flag("isOpen");
-    const JsonValue* items = reader.child("matchBoxData").object();
+    compartment.no = reader.integer(kCompartmentFields("no"));
+    compartment.name = reader.text(kCompartmentFields("name"));
+    compartment.cutintime = reader.integer(kCompartmentFields("cutintime"));
+    compartment.isOpen = reader.flag(kCompartmentFields("isOpen"));
+    const JsonValue* items = reader.child(kCompartmentFields("matchBoxData"), kPlacedItemFields).object();
     if (reader.ok())
-        compartment.matchBoxData = readNumbered(*items, "MatchesboxData_item_", readPlacedItem);
+        compartment.matchBoxData = readNumbered(*items, "MatchesboxData_item_", kPlacedItemFields, readPlacedItem);
     return compartment;
 }
 
 FriendsData readFriend(ElementReader& reader)
 {
     FriendsData friendData;
-    friendData.name = reader.text("name");
-    friendData.code = reader.text("code");
+    friendData.name = reader.text(kFriendFields("name"));
+    friendData.code = reader.text(kFriendFields("code"));
     return friendData;
 }
 
 AchievementsData readAchievement(ElementReader& reader)
 {
     AchievementsData achievement;
-    achievement.photo = reader.text("photo");
-    achievement.title = reader.text("title");
-    achievement.description = reader.text("description");
-    achievement.time = reader.text("time");
-    achievement.type = reader.integer("type");
+    achievement.photo = reader.text(kAchievementFields("photo"));
+    achievement.title = reader.text(kAchievementFields("title"));
+    achievement.description = reader.text(kAchievementFields("description"));
+    achievement.time = reader.text(kAchievementFields("time"));
+    achievement.type = reader.integer(kAchievementFields("type"));
     return achievement;
 }
 
@@ -638,14 +760,14 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
             continue;
         }
         std::string problem;
-        ElementReader reader(byColour[colour], problem);
+        ElementReader reader(byColour[colour], kSpiderdexEntryFields, problem);
         SpiderdexSpidersData entry;
-        entry.name = reader.text("name");
-        entry.spiderNo = reader.integer("spiderNo");
-        entry.spiderColor = reader.integer("spiderColor");
-        entry.spiderType = reader.integer("spiderType");
-        entry.price = reader.integer("price");
-        entry.isOpen = reader.flag("isOpen");
+        entry.name = reader.text(kSpiderdexEntryFields("name"));
+        entry.spiderNo = reader.integer(kSpiderdexEntryFields("spiderNo"));
+        entry.spiderColor = reader.integer(kSpiderdexEntryFields("spiderColor"));
+        entry.spiderType = reader.integer(kSpiderdexEntryFields("spiderType"));
+        entry.price = reader.integer(kSpiderdexEntryFields("price"));
+        entry.isOpen = reader.flag(kSpiderdexEntryFields("isOpen"));
         reader.require(entry.spiderNo == speciesNo && entry.spiderColor == static_cast<int32_t>(colour),
                        "spider or colour out of range");
         if (!reader.ok()) {
@@ -663,14 +785,14 @@ std::vector<SpiderdexSpidersData> readSpeciesEntries(const JsonValue& species, i
 SpiderdexData readSpecies(const JsonValue* value, int32_t speciesNo, SavedCollections::SpiderdexRead& counts)
 {
     std::string problem;
-    ElementReader reader(value, problem);
+    ElementReader reader(value, kSpeciesFields, problem);
     SpiderdexData species;
-    species.name = reader.text("name");
-    species.spiderNo = reader.integer("spiderNo");
-    species.spiderColor = reader.integer("spiderColor");
-    species.spiderType = reader.integer("spiderType");
-    species.total = reader.integer("total");
-    species.current = reader.integer("current");
+    species.name = reader.text(kSpeciesFields("name"));
+    species.spiderNo = reader.integer(kSpeciesFields("spiderNo"));
+    species.spiderColor = reader.integer(kSpeciesFields("spiderColor"));
+    species.spiderType = reader.integer(kSpeciesFields("spiderType"));
+    species.total = reader.integer(kSpeciesFields("total"));
+    species.current = reader.integer(kSpeciesFields("current"));
     reader.require(species.spiderNo == speciesNo, "spider out of range");
     if (!reader.ok()) {
         logLeftOut(numberedName("SpiderDex_", static_cast<size_t>(speciesNo)), problem + ", closed species used");
@@ -692,7 +814,7 @@ bool SavedCollections::isCollectionText(const std::string& key, const std::strin
     const auto root = found == kPrefixes.end() ? nullptr : parsedObject(text);
     if (!root)
         return false;
-    const rapidjson::Value& object = *root;
+    const rapidjson::Value& object = root->document;
     for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
         if (!member->value.IsObject() || !numberOfMember(nameOf(member->name), found->second))
             return false;
@@ -770,7 +892,7 @@ std::optional<std::vector<SpiderData>> SavedCollections::readSpiders(const std::
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, "Spider_", readSpider);
+    return readNumbered(root->document, "Spider_", kSpiderFields, readSpider);
 }
 
 std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std::string& text)
@@ -778,7 +900,7 @@ std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std:
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, "Mailbox_", readDelivery);
+    return readNumbered(root->document, "Mailbox_", kDeliveryFields, readDelivery);
 }
 
 std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMatchboxes(const std::string& text)
@@ -790,10 +912,12 @@ std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMa
         if (!reader.ok())
             return std::vector<MatchesBoxData>{};
         return readPlaced<MatchesBoxData>(*reader.object(), numberedName("Matchesbox_", matchbox + 1) + "_",
+                                          kCompartmentFields,
                                           [](ElementReader& compartment, size_t) { return readCompartment(compartment); },
                                           [matchbox](size_t) { return emptyCompartment(matchbox); });
     };
-    return readPlaced<std::vector<MatchesBoxData>>(*root, "Matchesbox_", readMatchbox, &emptyMatchbox);
+    return readPlaced<std::vector<MatchesBoxData>>(root->document, "Matchesbox_", kMatchboxFields, readMatchbox,
+                                                   &emptyMatchbox);
 }
 
 std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(const std::string& text)
@@ -802,8 +926,9 @@ std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(c
     if (!root)
         return std::nullopt;
     SpiderdexRead result;
-    const size_t stored = root->MemberCount();
-    const auto bySpecies = membersByNumber(*root, "SpiderDex_", std::min(stored, static_cast<size_t>(TotalTypeOfSpider)));
+    const size_t stored = root->document.MemberCount();
+    const auto bySpecies =
+        membersByNumber(root->document, "SpiderDex_", std::min(stored, static_cast<size_t>(TotalTypeOfSpider)));
     for (size_t position = 1; position <= stored; ++position) {
         if (position > static_cast<size_t>(TotalTypeOfSpider)) {
             logLeftOut(numberedName("SpiderDex_", position), "spider out of range");
@@ -826,7 +951,7 @@ std::optional<std::vector<FriendsData>> SavedCollections::readFriends(const std:
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, "Friend_", readFriend);
+    return readNumbered(root->document, "Friend_", kFriendFields, readFriend);
 }
 
 std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(const std::string& text)
@@ -834,7 +959,7 @@ std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(
     const auto root = parsedObject(text);
     if (!root)
         return std::nullopt;
-    return readNumbered(*root, "Achievement_", readAchievement);
+    return readNumbered(root->document, "Achievement_", kAchievementFields, readAchievement);
 }
 
 MatchesBoxData SavedCollections::emptyCompartment(size_t matchbox)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <string>
@@ -225,6 +230,49 @@ TEST(SavedCollectionTexts, DecimalConversionsSaturate)
     EXPECT_EQ(SavedCollections::toFloat("115.000000"), 115.0f);
 }
 
+bool isNumbered(const rapidjson::Value& name)
+{
+    const rapidjson::SizeType length = name.GetStringLength();
+    return length > 0 && std::isdigit(static_cast<unsigned char>(name.GetString()[length - 1]));
+}
+
+// Each object of a saved text rewritten: its members in reverse order, and/or each member of a
+// record followed by a twin of the same name holding a value that would be damage. Objects that
+// hold numbered members get no twins: a species counts its members to know its colours.
+rapidjson::Value rearranged(const rapidjson::Value& object, bool reverse, bool twins,
+                            rapidjson::Document::AllocatorType& allocator)
+{
+    std::vector<const rapidjson::Value::Member*> members;
+    bool twinsHere = twins;
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
+        members.push_back(&*member);
+        twinsHere = twinsHere && !isNumbered(member->name);
+    }
+    if (reverse) std::reverse(members.begin(), members.end());
+    rapidjson::Value result(rapidjson::kObjectType);
+    for (const auto* member : members) {
+        rapidjson::Value value = member->value.IsObject()
+                                     ? rearranged(member->value, reverse, twins, allocator)
+                                     : rapidjson::Value(member->value, allocator);
+        result.AddMember(rapidjson::Value(member->name, allocator), value, allocator);
+        if (twinsHere)
+            result.AddMember(rapidjson::Value(member->name, allocator), rapidjson::Value(rapidjson::kArrayType),
+                             allocator);
+    }
+    return result;
+}
+
+std::string rearranged(const std::string& text, bool reverse, bool twins)
+{
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    const rapidjson::Value result = rearranged(document, reverse, twins, document.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    result.Accept(writer);
+    return buffer.GetString();
+}
+
 class SavedCollectionsTest : public GameTest {
 protected:
     void SetUp() override
@@ -301,6 +349,41 @@ TEST_F(SavedCollectionsTest, EveryCollectionReadsBackExactly)
     EXPECT_EQ(my_info.owned_spider_species, 1);
     EXPECT_TRUE(engine::Log::contains("Print Save User Data : {\"Spider_1\""));
     EXPECT_TRUE(engine::Log::contains("Print Save matchesboxData get : {"));
+}
+
+// Members may come in any order, and of two with one name the first is read, as before.
+TEST_F(SavedCollectionsTest, MembersInAnyOrderAndTheFirstOfEqualNamesAreRead)
+{
+    fillCollections();
+    const auto before = collectionTexts();
+    const struct {
+        bool reverse;
+        bool twins;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& rewrite : cases) {
+        SCOPED_TRACE(std::string(rewrite.reverse ? "reversed" : "") + (rewrite.twins ? " twins" : ""));
+        for (size_t i = 0; i < before.size(); ++i)
+            CommanBridge::getInstance()->setStringForKey(kCollectionKeys[i],
+                                                         rearranged(before[i], rewrite.reverse, rewrite.twins));
+        clearCollections();
+        engine::Log::clear();
+
+        CommanBridge::getInstance()->getPlistData();
+
+        EXPECT_EQ(collectionTexts(), before);
+        std::vector<std::string> problems;
+        for (const std::string& line : engine::Log::captured()) {
+            if (line.starts_with("Saved data:")) problems.push_back(line);
+        }
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+
+    // Of two problems, the one logged is still the first in the order the fields are read.
+    const std::string damaged = R"({"Spider_1":{"growth":"1","no":[],"spiderData":"x"}})";
+    CommanBridge::getInstance()->setStringForKey("SpiderData", damaged);
+    CommanBridge::getInstance()->getPlistData();
+    EXPECT_TRUE(spiderData_var.empty());
+    EXPECT_TRUE(engine::Log::contains("Saved data: Spider_1 left out (no is not a text)"));
 }
 
 // Legendary spiders have no colour: the saved text carries "0", and a text with "0" reads as one.
