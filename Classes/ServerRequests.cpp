@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -188,13 +189,23 @@ size_t stringEnd(const std::string& text, size_t open)
     return std::string::npos;
 }
 
+// The first `name` in text at or after `from`, or npos. memmem skips ahead where a find of a
+// quoted name stops at every quote of a JSON text.
+size_t findName(const std::string& text, std::string_view name, size_t from)
+{
+    if (from >= text.size())
+        return std::string::npos;
+    const void* found = memmem(text.data() + from, text.size() - from, name.data(), name.size());
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : std::string::npos;
+}
+
 // The masked text is built in one pass: replacing in place would move the rest of a long text
 // once per value.
-void maskMember(std::string& text, const std::string& name)
+void maskMember(std::string& text, std::string_view name)
 {
     std::string masked;
     size_t copied = 0;
-    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    for (size_t at = findName(text, name, 0); at != std::string::npos; at = findName(text, name, at + 1)) {
         const size_t open = text.find_first_not_of(" \t\r\n:", at + name.size());
         if (open == std::string::npos || text[open] != '"' || text.find(':', at + name.size()) > open)
             continue;

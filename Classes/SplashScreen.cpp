@@ -182,11 +182,13 @@ void SplashScreen::setSpiderDataTest()
 
 void SplashScreen::Load_Skeleton_Data()
 {
+    const std::string spiderSkeleton = "Pattern_01_01.json";
+    const std::string wildMateSkeleton = format("Female_%.2d.json", 1);
     for (int n = 1; n <= TotalTypeOfSpider; ++n) {
-        cacheRenderer(SpiderLooks::atlasName(n, 0, kLegendarySpiderType), "Pattern_01_01.json");
+        cacheRenderer(SpiderLooks::atlasName(n, 0, kLegendarySpiderType), spiderSkeleton);
         for (int c = 1; c <= kColoursPerSpecies; ++c) {
-            cacheRenderer(SpiderLooks::atlasName(n, c, kCommonSpiderType), "Pattern_01_01.json");
-            cacheRenderer(SpiderLooks::wildMateAtlasName(n, c), format("Female_%.2d.json", 1));
+            cacheRenderer(SpiderLooks::atlasName(n, c, kCommonSpiderType), spiderSkeleton);
+            cacheRenderer(SpiderLooks::wildMateAtlasName(n, c), wildMateSkeleton);
         }
     }
 }

@@ -20,11 +20,11 @@ LogSink& sink() {
     return instance;
 }
 
-// Most lines fit the buffer and are formatted once; a longer one is formatted again at its size.
-constexpr size_t kLineBuffer = 2048;
+}  // namespace
 
-std::string formatLine(const char* format, va_list args) {
-    char buffer[kLineBuffer];
+std::string formatArgs(const char* format, va_list args) {
+    // Most texts fit and are formatted once; a longer one is formatted again at its size.
+    char buffer[2048];
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, copy);
@@ -36,12 +36,10 @@ std::string formatLine(const char* format, va_list args) {
     return line;
 }
 
-}  // namespace
-
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = formatLine(format, args);
+    std::string line = formatArgs(format, args);
     va_end(args);
 
     LogSink& s = sink();

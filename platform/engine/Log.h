@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,10 @@ namespace engine {
 
 // printf-style line to the engine log. The host prints lines; tests capture them.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// printf-style text of any length from a va_list: formatted once when it fits 2 KB, else again
+// at its size.
+std::string formatArgs(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 class Log {
 public:

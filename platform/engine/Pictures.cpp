@@ -69,10 +69,11 @@ std::optional<Size2> Pictures::sizeFromFile(const std::string& name) {
 
 void Pictures::loadManifest() {
     // The resource folder is a setting that tests change, so the manifest follows it.
-    const std::string path = Files::fullPath(kManifestName);
-    if (manifestLoaded_ && manifestPath_ == path) return;
+    const std::string& folder = Settings::get().resourceDir;
+    if (manifestLoaded_ && manifestFolder_ == folder) return;
     manifestLoaded_ = true;
-    manifestPath_ = path;
+    manifestFolder_ = folder;
+    const std::string path = Files::fullPath(kManifestName);
     manifest_.clear();
     answers_.clear();
 

@@ -39,7 +39,7 @@ private:
 
     bool strict_ = false;
     bool manifestLoaded_ = false;
-    std::string manifestPath_;
+    std::string manifestFolder_;
     Size2 default_{100, 100};
     std::map<std::string, Size2> overrides_;
     std::map<std::string, Size2> manifest_;
