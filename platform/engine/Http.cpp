@@ -81,16 +81,17 @@ int ScriptedHttp::find(const std::string& urlSuffix) const {
 
 namespace {
 
-// Letters, digits and "-_.*" go as they are; space becomes "+"; every other byte "%XX".
-constexpr std::array<bool, 256> makeKeptTable() {
-    std::array<bool, 256> kept{};
-    for (int c = '0'; c <= '9'; ++c) kept[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c) kept[c] = true;
-    for (int c = 'a'; c <= 'z'; ++c) kept[c] = true;
-    for (char c : {'-', '_', '.', '*', ' '}) kept[static_cast<unsigned char>(c)] = true;
-    return kept;
+// Letters, digits and "-_.*" go as they are; space becomes "+"; every other byte (0 here) "%XX".
+constexpr std::array<char, 256> makePlainTable() {
+    std::array<char, 256> plain{};
+    for (int c = '0'; c <= '9'; ++c) plain[c] = static_cast<char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c) plain[c] = static_cast<char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) plain[c] = static_cast<char>(c);
+    for (char c : {'-', '_', '.', '*'}) plain[static_cast<unsigned char>(c)] = c;
+    plain[' '] = '+';
+    return plain;
 }
-constexpr std::array<bool, 256> kKeptOrPlus = makeKeptTable();
+constexpr std::array<char, 256> kPlain = makePlainTable();
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 int hexValue(char c) {
@@ -103,17 +104,21 @@ int hexValue(char c) {
 }  // namespace
 
 void formEncodeInto(std::string& out, std::string_view value) {
-    size_t length = 0;
-    for (unsigned char c : value) length += kKeptOrPlus[c] ? 1 : 3;
-    size_t at = out.size();
-    out.resize(at + length);
+    size_t escaped = 0;
+    for (unsigned char c : value) escaped += kPlain[c] ? 0 : 1;
+    const size_t at = out.size();
+    out.resize(at + value.size() + 2 * escaped);
+    // Through a pointer of its own: a write through the string's could change the string itself,
+    // as far as the compiler knows, and would reload it for every byte.
+    char* to = out.data() + at;
     for (unsigned char c : value) {
-        if (kKeptOrPlus[c]) {
-            out[at++] = c == ' ' ? '+' : static_cast<char>(c);
+        if (const char plain = kPlain[c]) {
+            *to++ = plain;
         } else {
-            out[at++] = '%';
-            out[at++] = kUpperHex[c >> 4];
-            out[at++] = kUpperHex[c & 0xf];
+            to[0] = '%';
+            to[1] = kUpperHex[c >> 4];
+            to[2] = kUpperHex[c & 0xf];
+            to += 3;
         }
     }
 }
