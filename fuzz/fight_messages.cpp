@@ -2,7 +2,8 @@
 // relay, the matchmaking overlay handed over and the fight begun; then each part of the input is
 // one relay message that the other device's client sends (its fight events, its "PlayerInfo"),
 // followed by a few frames of the fight. The input's first byte is the local player's number:
-// '2' when the other device made the room, anything else when the game did.
+// '2' when the other device made the room, anything else when the game did. Whatever it sends,
+// the other player never spends the local player's potions and no strength leaves 0..maximum.
 // fuzz-options: -max_len=8192 -dict=relay.dict
 #include <cstdint>
 #include <memory>
@@ -119,9 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const int32_t localPlayerNr = size > 0 && data[0] == '2' ? 2 : 1;
     auto peer = beginFight(localPlayerNr);
+    const int32_t ownedPotions = my_info.potions;
+    const FightScene* fight = engine::test::findFirstOf<FightScene>();
+    const int32_t potionsLeft = fight ? fight->potionsLeft : 0;
     const auto parts = size > 0 ? fuzz::splitParts(data + 1, size - 1) : std::vector<std::string>{};
     fuzz::sendPartsAsPeer(*peer, parts, [] { engine::test::step(kFramesPerMessage); });
     engine::test::step(kFramesAtTheEnd);
+    fight = engine::test::findFirstOf<FightScene>();
+    if (my_info.potions != ownedPotions || (fight && fight->potionsLeft != potionsLeft))
+        fuzz::fail("the other player spent our potions: %d owned, %d left", my_info.potions,
+                   fight ? fight->potionsLeft : 0);
+    for (const int playerNumber : {1, 2}) {
+        const PlayerInfo& fighter = *logic().rosterEntry(playerNumber);
+        if (fighter.spiderStrength < 0 || fighter.spiderStrength > fighter.spiderMaxStrength)
+            fuzz::fail("player %d's strength %d is outside 0..%d", playerNumber, fighter.spiderStrength,
+                       fighter.spiderMaxStrength);
+    }
     fuzz::endMatch();
     return 0;
 }
