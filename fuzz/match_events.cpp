@@ -17,18 +17,11 @@
 
 namespace {
 
-// The game's way into a room (a random join that fails, then a room of its own) and the peer's
-// random join into it.
+// The game's own room, and the peer's random join into it.
 std::unique_ptr<relay::ScriptedPeer> meetPeer(NetworkLogic& logic)
 {
     auto peer = std::make_unique<relay::ScriptedPeer>(relay::sharedHub(), "peer-device");
-    logic.run();
-    logic.run();
-    logic.opJoinRandomRoom(2, 3, 3);
-    logic.run();
-    logic.opJoinOrCreateRoom("", 2, 3, 3);
-    logic.run();
-    if (logic.getState() != STATE_JOINED || !peer->connectNow() || !peer->joinRandomNow(fuzz::boardProperties(), 2))
+    if (!fuzz::makeOwnRoom(logic) || !peer->connectNow() || !peer->joinRandomNow(fuzz::boardProperties(), 2))
         fuzz::fail("the match could not be set up");
     logic.run();
     peer->clearHeard();

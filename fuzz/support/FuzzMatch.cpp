@@ -21,6 +21,17 @@ relay::Table boardProperties()
     return properties;
 }
 
+bool makeOwnRoom(NetworkLogic& logic)
+{
+    logic.run();
+    logic.run();
+    logic.opJoinRandomRoom(2, 3, 3);
+    logic.run();
+    logic.opJoinOrCreateRoom("", 2, 3, 3);
+    logic.run();
+    return logic.getState() == STATE_JOINED;
+}
+
 void sendAsPeer(relay::ScriptedPeer& peer, const relay::Message& message)
 {
     if (message.kind == relay::Kind::RaiseEvent) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "NetworkLogic.h"
 #include "PlayerInfo.h"
 #include "platform/relay/ScriptedPeer.h"
 #include "platform/relay/Wire.h"
@@ -12,6 +13,10 @@ namespace fuzz {
 
 // The board every room of the game is made with.
 relay::Table boardProperties();
+
+// The game's way into a match as the overlay takes it: connected, a random join that finds no
+// room, then a room of its own. True when the game is in it.
+bool makeOwnRoom(NetworkLogic& logic);
 
 // The peer's client sends what the message asks for: an event or its player properties. Any
 // other kind is the relay's to send, and is dropped.
