@@ -12,6 +12,7 @@
 #include "SplashScreen.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Pictures.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
 #include "platform/javaside/JavaSide.h"
@@ -142,11 +143,14 @@ void unlockAchievements()
 void resetGame(bool keepStore)
 {
     resetGameForTests();
-    // With the store kept it is a new process on the same device.
-    if (keepStore)
+    // With the store kept it is a new process on the same device, which has looked up no
+    // picture yet: start-up pays for its picture lookups as a real launch does.
+    if (keepStore) {
         platform::restartForTests();
-    else
+        engine::Pictures::get().reset();
+    } else {
         platform::resetForTests();
+    }
     engine::Log::reset();
     engine::Log::startCapture(false);
     auto clock = std::make_shared<engine::ManualClock>();
