@@ -1,5 +1,7 @@
 #include "platform/engine/Pictures.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +63,9 @@ std::optional<Size2> Pictures::sizeFromResources(const std::string& name) {
 
 std::optional<Size2> Pictures::sizeFromFile(const std::string& name) {
     if (name.empty()) return std::nullopt;
+    // Most names have no file here: asking the file system is far cheaper than a stream's open.
+    struct stat info {};
+    if (::stat(Files::fullPath(name).c_str(), &info) != 0) return std::nullopt;
     const std::optional<Bytes> bytes = Files::readBytes(name);
     const std::optional<ImageSize> size = bytes ? imageSizeFromHeader(*bytes) : std::nullopt;
     if (!size) return std::nullopt;
