@@ -1,6 +1,9 @@
 #include "bench/BenchGame.h"
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CommanBridge.h"
 #include "GameApplication.h"
@@ -11,7 +14,9 @@
 #include "SavedCollections.h"
 #include "SplashScreen.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Http.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainQueue.h"
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
@@ -28,9 +33,38 @@ constexpr float kItemColumnX = 440;
 constexpr float kItemStepX = 120;
 constexpr float kItemRowY[] = {175, 375, 575};
 
-std::shared_ptr<engine::ScriptedHttp>& scriptedServer()
+// Keeps requests until they are answered. Unlike the tests' scripted server it does not decode
+// form bodies: start-up is measured without the network, and decoding is the server's work.
+class BenchServer : public engine::HttpBackend {
+public:
+    void send(engine::HttpRequest request) override { pending_.push_back(std::move(request)); }
+
+    // Each reply is delivered on the next frame, as a real transfer's is.
+    void answerAll(const std::function<std::string(const std::string& url)>& replyTo)
+    {
+        std::vector<engine::HttpRequest> answered;
+        answered.swap(pending_);
+        for (engine::HttpRequest& request : answered) {
+            if (!request.onComplete)
+                continue;
+            engine::HttpResponse response;
+            response.exists = true;
+            response.succeeded = true;
+            response.status = 200;
+            response.body = replyTo(request.url);
+            engine::MainQueue::post([onComplete = std::move(request.onComplete), response = std::move(response)] {
+                onComplete(response);
+            });
+        }
+    }
+
+private:
+    std::vector<engine::HttpRequest> pending_;
+};
+
+std::shared_ptr<BenchServer>& benchServer()
 {
-    static std::shared_ptr<engine::ScriptedHttp> http;
+    static std::shared_ptr<BenchServer> http;
     return http;
 }
 
@@ -161,11 +195,9 @@ void resetGame(bool keepStore)
                                        [](const javaside::Args&) { return std::string("bench-device-0001"); });
     engine::Settings::get().resourceDir = SPIDER_SOURCE_DIR "/resources";
     engine::Settings::get().gameServerUrl = "https://game.bench";
-    scriptedServer() = std::make_shared<engine::ScriptedHttp>();
-    engine::HttpClient::get().setBackend(scriptedServer());
+    benchServer() = std::make_shared<BenchServer>();
+    engine::HttpClient::get().setBackend(benchServer());
 }
-
-engine::ScriptedHttp& server() { return *scriptedServer(); }
 
 void buildCatalogues()
 {
@@ -198,16 +230,13 @@ void storeCollections() { CommanBridge::getInstance()->updatePlistData(); }
 
 void answerRequests()
 {
-    engine::ScriptedHttp& http = server();
-    while (http.pendingCount() > 0) {
-        const std::string& url = http.pending(0).request.url;
+    benchServer()->answerAll([](const std::string& url) -> std::string {
         if (url.ends_with("/users/getGift"))
-            http.answer(0, 200, R"({"status":1,"gift":[]})");
-        else if (url.ends_with("/users/getLeaderboardRank"))
-            http.answer(0, 200, R"({"status":1,"leaderboard":{"rank":"3"}})");
-        else
-            http.answer(0, 200, R"({"status":1})");
-    }
+            return R"({"status":1,"gift":[]})";
+        if (url.ends_with("/users/getLeaderboardRank"))
+            return R"({"status":1,"leaderboard":{"rank":"3"}})";
+        return R"({"status":1})";
+    });
 }
 
 void forgetLog() { engine::Log::clear(); }

@@ -1,18 +1,15 @@
 #pragma once
 // The game in one benchmark process: fresh globals and platform singletons, the catalogues, a
-// scripted game server, and the largest saved state, built with the game's own records and rules.
+// game server that answers when asked, and the largest saved state, built with the game's own
+// records and rules.
 #include <cstddef>
-#include <memory>
-
-#include "platform/engine/Http.h"
 
 namespace bench {
 
-// Fresh globals, an in-memory store, a manual clock, a scripted server at a test URL, the game's
+// Fresh globals, an in-memory store, a manual clock, a bench server at a test URL, the game's
 // own resource folder, and the log kept quiet. Call before every benchmark's set-up. With
 // `keepStore` the store keeps what it holds (a new process on the same device).
 void resetGame(bool keepStore = false);
-engine::ScriptedHttp& server();
 
 // The templates and both shop catalogues, as the start-up screen builds them.
 void buildCatalogues();
