@@ -25,18 +25,18 @@ const float kViewScaleSeconds = 1.0f;
 // Far more entries than there are networks: a larger counter is a damaged store.
 const int kMaxSequenceEntries = 100;
 
-std::unique_ptr<AdNetwork>& instanceSlot() {
+std::unique_ptr<AdNetwork>& instanceSlot()
+{
     static std::unique_ptr<AdNetwork> instance;
     return instance;
 }
 
-std::string sequenceEntryKey(int n) {
-    return format("rewardAdSequence_%d", n);
-}
+std::string sequenceEntryKey(int n) { return format("rewardAdSequence_%d", n); }
 
 }  // namespace
 
-AdNetwork* AdNetwork::getInstance() {
+AdNetwork* AdNetwork::getInstance()
+{
     std::unique_ptr<AdNetwork>& slot = instanceSlot();
     if (!slot) {
         slot.reset(new AdNetwork());
@@ -45,17 +45,20 @@ AdNetwork* AdNetwork::getInstance() {
     return slot.get();
 }
 
-void AdNetwork::reset() {
+void AdNetwork::reset()
+{
     instanceSlot().reset();
     rewardAdSequence.clear();
 }
 
-bool AdNetwork::init() {
+bool AdNetwork::init()
+{
     loadRewardAdSequence();
     return true;
 }
 
-void AdNetwork::loadRewardAdSequence() {
+void AdNetwork::loadRewardAdSequence()
+{
     int counter = engine::KeyValueStore::get().getInt(kSequenceCounterKey);
     if (counter > kMaxSequenceEntries) engine::log("Reward ad rotation counter out of range : %d", counter);
     if (counter < 1 || counter > kMaxSequenceEntries) {
@@ -66,7 +69,8 @@ void AdNetwork::loadRewardAdSequence() {
         rewardAdSequence.push_back(engine::KeyValueStore::get().getString(sequenceEntryKey(n)));
 }
 
-void AdNetwork::seedRewardAdSequence() {
+void AdNetwork::seedRewardAdSequence()
+{
     engine::KeyValueStore& store = engine::KeyValueStore::get();
     rewardAdSequence = {"UNITY", "APPLOVIN"};
     store.setInt(kSequenceCounterKey, static_cast<int>(rewardAdSequence.size()));
@@ -77,24 +81,28 @@ void AdNetwork::seedRewardAdSequence() {
     }
 }
 
-void AdNetwork::initPlugins() {
+void AdNetwork::initPlugins()
+{
     ads::FirstNetwork::get().init();
     ads::SecondNetwork::get().init();
 }
 
-void AdNetwork::loadPlugins() {
+void AdNetwork::loadPlugins()
+{
     ads::FirstNetwork::get().setListener(this);
     ads::SecondNetwork::get().setListener(this);
     ads::FirstNetwork::get().cache(kFirstNetworkPlacement);
 }
 
-void AdNetwork::showRewardAd() {
+void AdNetwork::showRewardAd()
+{
     rewardState = kRewardPending;
     rewardAdIndex = 0;
     showRewardAdWithSequence();
 }
 
-void AdNetwork::showRewardAdWithSequence() {
+void AdNetwork::showRewardAdWithSequence()
+{
     using Attempt = void (AdNetwork::*)();
     static const std::map<std::string, Attempt> attempts = {
         {"ADMOB", &AdNetwork::showAdMobRewardAd},
@@ -117,7 +125,8 @@ void AdNetwork::showRewardAdWithSequence() {
     (this->*attempt->second)();
 }
 
-void AdNetwork::showAdMobRewardAd() {
+void AdNetwork::showAdMobRewardAd()
+{
     ads::FirstNetwork& network = ads::FirstNetwork::get();
     if (network.isAvailable(kFirstNetworkPlacement)) {
         network.show(kFirstNetworkPlacement);
@@ -127,7 +136,8 @@ void AdNetwork::showAdMobRewardAd() {
     showRewardAdWithSequence();
 }
 
-void AdNetwork::showUnityRewardAd() {
+void AdNetwork::showUnityRewardAd()
+{
     ads::SecondNetwork& network = ads::SecondNetwork::get();
     if (network.isReady(kSecondNetworkPlacement)) {
         network.show(kSecondNetworkPlacement);
@@ -140,19 +150,22 @@ void AdNetwork::showAppLovinRewardAd() { showJavaSideRewardAd("showApplovinRewar
 
 void AdNetwork::showStartAppRewardAd() { showJavaSideRewardAd("showStartAppRewardAd"); }
 
-void AdNetwork::showJavaSideRewardAd(const char* methodName) {
+void AdNetwork::showJavaSideRewardAd(const char* methodName)
+{
     if (javaside::callStaticBool(engine::Settings::get().javaClassPath, methodName, "()Z")) return;
     showRewardAdWithSequence();
 }
 
 void AdNetwork::rewardAdSuccess() { rewardState = kRewardEarned; }
 
-void AdNetwork::rewardAdFailed() {
+void AdNetwork::rewardAdFailed()
+{
     engine::System::showMessageBox("No Ads To Display", "Please Try After Sometime");
     rewardState = kRewardFailed;
 }
 
-void AdNetwork::reward(const std::string&, const std::string&, double) {
+void AdNetwork::reward(const std::string&, const std::string&, double)
+{
     rewardAdSuccess();
     ads::FirstNetwork::get().cache(kFirstNetworkPlacement);
 }
@@ -161,13 +174,15 @@ void AdNetwork::adViewDidDismissScreen(const std::string& placement) { onFirstNe
 
 void AdNetwork::adViewWillDismissScreen(const std::string& placement) { onFirstNetworkDismissed(placement); }
 
-void AdNetwork::onFirstNetworkDismissed(const std::string& placement) {
+void AdNetwork::onFirstNetworkDismissed(const std::string& placement)
+{
     if (placement != kFirstNetworkPlacement || rewardState == kRewardEarned) return;
     rewardState = kRewardFailed;
     ads::FirstNetwork::get().cache(kFirstNetworkPlacement);
 }
 
-void AdNetwork::unityAdsDidFinish(const std::string& placement, ads::FinishState state) {
+void AdNetwork::unityAdsDidFinish(const std::string& placement, ads::FinishState state)
+{
     if (placement != kSecondNetworkPlacement) return;
     // A skipped video pays like a watched one; only a video that broke pays nothing.
     if (state != ads::FinishState::Error) {
@@ -178,7 +193,8 @@ void AdNetwork::unityAdsDidFinish(const std::string& placement, ads::FinishState
     rewardState = kRewardFailed;
 }
 
-void AdNetwork::setViewScaleRatio(float ratio, int) {
+void AdNetwork::setViewScaleRatio(float ratio, int)
+{
     engine::KeyValueStore& store = engine::KeyValueStore::get();
     if (ratio == store.getFloat(kAdScaleRatioKey)) return;
     store.setFloat(kAdScaleRatioKey, ratio);
@@ -186,7 +202,8 @@ void AdNetwork::setViewScaleRatio(float ratio, int) {
     resetViewScale();
 }
 
-void AdNetwork::resetViewScale() {
+void AdNetwork::resetViewScale()
+{
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
     float ratio = engine::KeyValueStore::get().getFloat(kAdScaleRatioKey);

@@ -3,8 +3,8 @@
 #include "CommanBridge.h"
 #include "FriendList.h"
 #include "GameData.h"
-#include "ServerRequests.h"
 #include "ListRows.h"
+#include "ServerRequests.h"
 #include "TextFormat.h"
 #include "TopBottomPanel.h"
 #include "ViewHost.h"
@@ -263,7 +263,7 @@ void AddFriendScene::checkFriendIsValidOrNot(const std::string& code)
     codeBeingChecked = code;
     loadingSprite.show();
     ServerRequests::postFor(this, "/users/getUser", FormBody().add("unique_id=%s", code),
-                        &AddFriendScene::onCheckFriendFetchCompleted);
+                            &AddFriendScene::onCheckFriendFetchCompleted);
 }
 
 void AddFriendScene::onCheckFriendFetchCompleted(const engine::HttpResponse& response)

@@ -2,8 +2,8 @@
 #include "AddFriendScene.h"
 
 #include "GameData.h"
-#include "ServerRequests.h"
 #include "ScreenRoutes.h"
+#include "ServerRequests.h"
 #include "TextFormat.h"
 #include "TopBottomPanel.h"
 #include "ViewHost.h"
@@ -67,12 +67,12 @@ void AddFriendScene::sendGift(size_t friendIndex)
     engine::WeakRef<AddFriendScene> view(this);
     // The gift leaves the player's state when the server has stored it, even if the view is gone.
     ServerRequests::post("/users/sendGift", FriendGifts::requestBody(friendsData_var[friendIndex].code, present),
-                     [view, present](const engine::HttpResponse& response) {
-                         const bool stored =
-                             ServerRequests::counts(response) && FriendGifts::isStored(ServerRequests::readReply(response));
-                         if (stored) FriendGifts::giveAway(present);
-                         if (AddFriendScene* alive = view.get()) alive->onSendGiftCompleted(stored);
-                     });
+                         [view, present](const engine::HttpResponse& response) {
+                             const bool stored = ServerRequests::counts(response) &&
+                                                 FriendGifts::isStored(ServerRequests::readReply(response));
+                             if (stored) FriendGifts::giveAway(present);
+                             if (AddFriendScene* alive = view.get()) alive->onSendGiftCompleted(stored);
+                         });
 }
 
 void AddFriendScene::onSendGiftCompleted(bool stored)

@@ -66,10 +66,7 @@ void AlertPopup::show(const std::string& text)
     popup.show();
 }
 
-void AlertPopup::displayAlertPopup(const std::string& text)
-{
-    show(text);
-}
+void AlertPopup::displayAlertPopup(const std::string& text) { show(text); }
 
 void AlertPopup::displayAlertPopup(const std::string& text, int mode)
 {
@@ -106,10 +103,7 @@ void AlertPopup::applyMode(int mode)
     }
 }
 
-void AlertPopup::closeAlertPopup(bool atOnce)
-{
-    popup.hide(atOnce);
-}
+void AlertPopup::closeAlertPopup(bool atOnce) { popup.hide(atOnce); }
 
 void AlertPopup::alertMenuAction(engine::Ref* sender)
 {

@@ -22,10 +22,14 @@ ArenaRules::Facing ArenaRules::facingFor(const engine::Vec2& velocity)
 const char* ArenaRules::walkAnimation(Facing facing, bool nearMode)
 {
     switch (facing) {
-    case kFront: return nearMode ? "Aggressive_Front" : "Front";
-    case kBack: return nearMode ? "Aggressive_Back" : "Back";
-    case kSideways: return nearMode ? "Aggressive_Front" : "Left";
-    case kStanding: break;
+    case kFront:
+        return nearMode ? "Aggressive_Front" : "Front";
+    case kBack:
+        return nearMode ? "Aggressive_Back" : "Back";
+    case kSideways:
+        return nearMode ? "Aggressive_Front" : "Left";
+    case kStanding:
+        break;
     }
     return nullptr;
 }

@@ -27,8 +27,8 @@ public:
 
     // What the tests read of a spider's carrier.
     struct Carrier {
-        engine::Rect box;     // bounding box in the arena
-        engine::Size size;    // unscaled content size
+        engine::Rect box;   // bounding box in the arena
+        engine::Size size;  // unscaled content size
         engine::Vec2 position;
         bool upright = true;  // its skeleton has y scale 1
     };

@@ -42,10 +42,7 @@ void BreedConfirmPopup::displayConfirmPopup(int code, const std::string& text)
     popup.show();
 }
 
-void BreedConfirmPopup::closeConfirmPopup()
-{
-    popup.hide();
-}
+void BreedConfirmPopup::closeConfirmPopup() { popup.hide(); }
 
 void BreedConfirmPopup::displayBreedResult(const SpiderBreeding::BreedResult& result)
 {

@@ -94,10 +94,7 @@ engine::Node* spiderLook(const std::string& atlas, float scale)
 
 }  // namespace
 
-engine::Scene* BreedScene::createScene()
-{
-    return SceneFrame::sceneWith<BreedScene>();
-}
+engine::Scene* BreedScene::createScene() { return SceneFrame::sceneWith<BreedScene>(); }
 
 bool BreedScene::init()
 {
@@ -168,8 +165,9 @@ void BreedScene::addPartner(size_t index)
 {
     const SpiderInfo& partner = spiderData_var[index].spiderData;
     const int n = static_cast<int>(partnerItems.size()) + 1;
-    engine::MenuItemImage* item = engine::MenuItemImage::create(
-        "Breed_Brown.png", "Breed_Green.png", "Breed_Green.png", [this](engine::Ref* sender) { spiderMenuAction(sender); });
+    engine::MenuItemImage* item =
+        engine::MenuItemImage::create("Breed_Brown.png", "Breed_Green.png", "Breed_Green.png",
+                                      [this](engine::Ref* sender) { spiderMenuAction(sender); });
     if (!item) return;
     applyScreenScale(item);
     item->setTag(n);
@@ -214,8 +212,9 @@ void BreedScene::createSpiderPair(int partnerSpider)
         leaf->setPosition(scaled(places[i]));
         const engine::Size& leafSize = leaf->getContentSize();
 
-        engine::Node* look = spiderLook(
-            SpiderLooks::atlasName(offspring.spiderNo, offspring.spiderColor, kCommonSpiderType), kOffspringSpiderScale);
+        engine::Node* look =
+            spiderLook(SpiderLooks::atlasName(offspring.spiderNo, offspring.spiderColor, kCommonSpiderType),
+                       kOffspringSpiderScale);
         look->setName(kOffspringSpiderName);
         look->setTag(offspring.spiderColor);
         look->setPosition(leafSize.width * 0.5f, leafSize.height * 0.4f);
@@ -287,10 +286,7 @@ void BreedScene::changePage(int from, int to)
 
 // --- taps --------------------------------------------------------------------------------------
 
-bool BreedScene::acceptsTaps() const
-{
-    return !node_menu && !confirm.isShowing();
-}
+bool BreedScene::acceptsTaps() const { return !node_menu && !confirm.isShowing(); }
 
 engine::MenuItemImage* BreedScene::chosenOffspring() const
 {
@@ -370,7 +366,8 @@ void BreedScene::breedMenuAction(engine::Ref* sender)
     engine::MenuItemImage* leaf = chosenOffspring();
     const engine::Node* look = leaf ? leaf->getChildByName(kOffspringSpiderName) : nullptr;
     if (!look) return;
-    const SpiderInitiallyData* found = GameCatalogues::findSpiderTemplate(leaf->getTag(), look->getTag(), kCommonSpiderType);
+    const SpiderInitiallyData* found =
+        GameCatalogues::findSpiderTemplate(leaf->getTag(), look->getTag(), kCommonSpiderType);
     if (!found) return;
     offspringTemplate = *found;
     displayConfirmPopup(BreedConfirmPopup::kOffer);
@@ -405,7 +402,8 @@ void BreedScene::createConfirmPopup()
 void BreedScene::displayConfirmPopup(int code, const std::string& outcome)
 {
     const bool offer = code == BreedConfirmPopup::kOffer;
-    confirm.displayConfirmPopup(code, offer ? format("Breed these spiders at\na cost of %d Coins?", breedCost) : outcome);
+    confirm.displayConfirmPopup(code,
+                                offer ? format("Breed these spiders at\na cost of %d Coins?", breedCost) : outcome);
 }
 
 void BreedScene::confirmMenuAction(engine::Ref* sender)

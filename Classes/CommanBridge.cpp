@@ -20,17 +20,12 @@ struct CalendarDay {
     int32_t year;
 };
 
-CalendarDay unpackDate(int32_t packed)
-{
-    return {(packed / 10000) / 100, (packed / 10000) % 100, packed % 10000};
-}
+CalendarDay unpackDate(int32_t packed) { return {(packed / 10000) / 100, (packed / 10000) % 100, packed % 10000}; }
 
 int32_t monthLength(int32_t month, int32_t year)
 {
-    if (month == 4 || month == 6 || month == 9 || month == 11)
-        return 30;
-    if (month == 2)
-        return year % 4 == 0 ? 29 : 28;
+    if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+    if (month == 2) return year % 4 == 0 ? 29 : 28;
     return 31;
 }
 
@@ -40,10 +35,7 @@ std::tm localNow()
     return clock.localTime(clock.nowMillis() / 1000);
 }
 
-bool isSocialLoginActive()
-{
-    return FacebookBridge::getInstance()->isLogin();
-}
+bool isSocialLoginActive() { return FacebookBridge::getInstance()->isLogin(); }
 
 }  // namespace
 
@@ -57,15 +49,9 @@ CommanBridge* CommanBridge::getInstance()
     return instance;
 }
 
-bool CommanBridge::init()
-{
-    return true;
-}
+bool CommanBridge::init() { return true; }
 
-int64_t CommanBridge::getCurrentTime()
-{
-    return engine::Clock::get().nowMillis();
-}
+int64_t CommanBridge::getCurrentTime() { return engine::Clock::get().nowMillis(); }
 
 int64_t CommanBridge::getMinutsToMilisecond(int64_t minutes)
 {
@@ -78,10 +64,7 @@ int64_t CommanBridge::getMinutsToMilisecond(int64_t minutes)
     return milliseconds;
 }
 
-int64_t CommanBridge::getMilisecondToMinuts(int64_t milliseconds)
-{
-    return milliseconds / 60000;
-}
+int64_t CommanBridge::getMilisecondToMinuts(int64_t milliseconds) { return milliseconds / 60000; }
 
 std::string CommanBridge::getTimeFromMinuts(int64_t minutes)
 {
@@ -114,8 +97,7 @@ int32_t CommanBridge::getDayDiffrent(int32_t previousDate, int32_t currentDate)
         cur.year -= 1;
         months = cur.month + 12 - prv.month;
     }
-    if (cur.year < prv.year)
-        return -1;
+    if (cur.year < prv.year) return -1;
     return months * 30 + days + (cur.year - prv.year) * 365;
 }
 
@@ -135,8 +117,7 @@ std::string CommanBridge::getDeviceID()
 std::string CommanBridge::getUniqueID()
 {
     std::string identity = getDeviceID();
-    if (isSocialLoginActive())
-        identity = engine::KeyValueStore::get().getString("FBUserId");
+    if (isSocialLoginActive()) identity = engine::KeyValueStore::get().getString("FBUserId");
     return identity;
 }
 
@@ -147,10 +128,7 @@ void CommanBridge::setDataToStore(const std::string& key, bool value)
     store.flush();
 }
 
-bool CommanBridge::getBoolDataFromStore(const std::string& key)
-{
-    return engine::KeyValueStore::get().getBool(key);
-}
+bool CommanBridge::getBoolDataFromStore(const std::string& key) { return engine::KeyValueStore::get().getBool(key); }
 
 std::string CommanBridge::getStringForKey(const char* key, const std::string& defaultValue)
 {
@@ -167,7 +145,6 @@ void CommanBridge::setStringForKey(const char* key, const std::string& value)
 void CommanBridge::setStringsForKeys(const std::vector<std::pair<const char*, std::string>>& entries)
 {
     engine::KeyValueStore& store = engine::KeyValueStore::get();
-    for (const auto& [key, value] : entries)
-        store.setString(key, value);
+    for (const auto& [key, value] : entries) store.setString(key, value);
     store.flush();
 }

@@ -17,7 +17,8 @@ namespace {
 
 const std::string& activityClass() { return engine::Settings::get().javaClassPath; }
 
-std::string supportMailUrl() {
+std::string supportMailUrl()
+{
     const char* const pattern = "mailto:%s?cc=&subject=%s Support &body=Please write below your feedback / issue:";
     const engine::Settings& settings = engine::Settings::get();
     return format(pattern, settings.supportAddress.c_str(), settings.appDisplayName.c_str());
@@ -27,36 +28,43 @@ std::string supportMailUrl() {
 
 bool CommanBridge::isInternetConnected() { return javaside::callStaticBool(activityClass(), "isConnected", "()Z"); }
 
-void CommanBridge::showNetworkErrorMessage() {
+void CommanBridge::showNetworkErrorMessage()
+{
     javaside::callStaticVoid(activityClass(), "showNetworkErrorMessage", "()V");
 }
 
-void CommanBridge::shareMessage(const char* text) {
+void CommanBridge::shareMessage(const char* text)
+{
     javaside::callStaticVoid(activityClass(), "shareMessage", "(Ljava/lang/String;)V", {text ? text : ""});
 }
 
-void CommanBridge::openSupportMail() {
+void CommanBridge::openSupportMail()
+{
     if (engine::System::openURL(supportMailUrl())) return;
     engine::System::openURL(engine::Settings::get().storePageUrl);
 }
 
-void CommanBridge::initPlugins() {
+void CommanBridge::initPlugins()
+{
     AdNetwork::getInstance()->initPlugins();
     FacebookBridge::getInstance()->initPlugins();
 }
 
-void CommanBridge::loadPlugins() {
+void CommanBridge::loadPlugins()
+{
     AdNetwork::getInstance()->loadPlugins();
     FacebookBridge::getInstance()->loadPlugins();
 }
 
 namespace javanatives {
 
-void initscale(const std::string& text) {
+void initscale(const std::string& text)
+{
     javaside::postNative([text] { initscaleText = text; });
 }
 
-void initscale1(const std::string& text) {
+void initscale1(const std::string& text)
+{
     javaside::postNative([text] { initscale1Text = text; });
 }
 
@@ -65,7 +73,8 @@ std::string initScaleVal() { return engine::Settings::get().adSdkKey; }
 
 std::string initStartApp() { return engine::Settings::get().adAppId; }
 
-void resetviewscale(float bannerHeight) {
+void resetviewscale(float bannerHeight)
+{
     javaside::postNative([bannerHeight] {
         float frameHeight = CurscreenSize.height;
         if (!(frameHeight > 0 && bannerHeight >= 0 && bannerHeight < frameHeight)) {
@@ -76,25 +85,30 @@ void resetviewscale(float bannerHeight) {
     });
 }
 
-void resetviewscale1() {
+void resetviewscale1()
+{
     javaside::postNative([] { AdNetwork::getInstance()->setViewScaleRatio(1.0f, 0); });
 }
 
-void rewardAdSuccessCallback() {
+void rewardAdSuccessCallback()
+{
     javaside::postNative([] { AdNetwork::getInstance()->rewardAdSuccess(); });
 }
 
-void rewardAdFailedCallback() {
+void rewardAdFailedCallback()
+{
     javaside::postNative([] { AdNetwork::getInstance()->showRewardAdWithSequence(); });
 }
 
 void failedToLoadBanner() {}
 
-void volumeOff() {
+void volumeOff()
+{
     javaside::postNative([] { CommanBridge::volumeOff(); });
 }
 
-void volumeOn() {
+void volumeOn()
+{
     javaside::postNative([] { CommanBridge::volumeOn(); });
 }
 

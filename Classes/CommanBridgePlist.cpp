@@ -5,8 +5,8 @@
 
 #include "CommanBridge.h"
 #include "GameData.h"
-#include "ServerRequests.h"
 #include "SavedCollections.h"
+#include "ServerRequests.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 
@@ -28,10 +28,8 @@ void storeCollection(const char* key, const std::string& text, const char* logFo
     }
     engine::KeyValueStore& store = engine::KeyValueStore::get();
     store.setString(key, text);
-    if (flush)
-        store.flush();
-    if (logFormat)
-        engine::log(logFormat, ServerRequests::loggable(store.getString(key)).c_str());
+    if (flush) store.flush();
+    if (logFormat) engine::log(logFormat, ServerRequests::loggable(store.getString(key)).c_str());
 }
 
 // The stored text's content, or nullopt (collection left as it is) when it is no JSON object.
@@ -43,18 +41,15 @@ std::optional<Content> loadCollection(const char* key, const char* logFormat,
     std::optional<Content> content = read(text);
     // From now on the collection in memory is the player's: what the store held is in it.
     collectionsInMemory.insert(key);
-    if (!content && !text.empty())
-        engine::log("Saved data: %s left out (not a JSON object)", key);
-    if (content && logFormat)
-        engine::log(logFormat, ServerRequests::loggable(text).c_str());
+    if (!content && !text.empty()) engine::log("Saved data: %s left out (not a JSON object)", key);
+    if (content && logFormat) engine::log(logFormat, ServerRequests::loggable(text).c_str());
     return content;
 }
 
 template <typename Collection>
 void replaceFrom(std::optional<Collection>&& content, Collection& collection)
 {
-    if (content)
-        collection = std::move(*content);
+    if (content) collection = std::move(*content);
 }
 
 }  // namespace
@@ -77,14 +72,14 @@ void CommanBridge::updateMatchesboxData(bool flush)
 
 void CommanBridge::updateSpiderDexData(bool flush)
 {
-    storeCollection(kSpiderdexKey, SavedCollections::writeSpiderdex(spiderdexData_var),
-                    "Print Save SpiderDexData : %s", flush);
+    storeCollection(kSpiderdexKey, SavedCollections::writeSpiderdex(spiderdexData_var), "Print Save SpiderDexData : %s",
+                    flush);
 }
 
 void CommanBridge::updateFriendListData(bool flush)
 {
-    storeCollection(kFriendListKey, SavedCollections::writeFriends(friendsData_var),
-                    "Print Save FriendListData : %s", flush);
+    storeCollection(kFriendListKey, SavedCollections::writeFriends(friendsData_var), "Print Save FriendListData : %s",
+                    flush);
 }
 
 void CommanBridge::updateAchievementsData(bool flush)
@@ -107,16 +102,14 @@ void CommanBridge::getMailboxData()
 
 void CommanBridge::getMatchesboxData()
 {
-    replaceFrom(loadCollection(kMatchboxKey, "Print Save matchesboxData get : %s",
-                               &SavedCollections::readMatchboxes),
+    replaceFrom(loadCollection(kMatchboxKey, "Print Save matchesboxData get : %s", &SavedCollections::readMatchboxes),
                 matchesBoxData_var);
 }
 
 void CommanBridge::getSpiderDexData()
 {
     auto content = loadCollection(kSpiderdexKey, nullptr, &SavedCollections::readSpiderdex);
-    if (!content)
-        return;
+    if (!content) return;
     spiderdexData_var = std::move(content->species);
     // Saved with the next profile save.
     my_info.total_spider_species = content->entriesRead;
@@ -130,8 +123,7 @@ void CommanBridge::getFriendListData()
 
 void CommanBridge::getAchievementsData()
 {
-    replaceFrom(loadCollection(kAchievementsKey, nullptr, &SavedCollections::readAchievements),
-                achievementsData_var);
+    replaceFrom(loadCollection(kAchievementsKey, nullptr, &SavedCollections::readAchievements), achievementsData_var);
 }
 
 void CommanBridge::writePlistData()

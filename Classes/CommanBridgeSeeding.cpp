@@ -15,8 +15,7 @@ constexpr uint32_t kStarterColours = 9;  // colour 10 is never a starter
 
 void openSpiderdexEntry(int32_t spiderNo, int32_t spiderColor)
 {
-    if (SpiderdexSpidersData* entry = GameCatalogues::findSpiderdexEntry(spiderNo, spiderColor))
-        entry->isOpen = true;
+    if (SpiderdexSpidersData* entry = GameCatalogues::findSpiderdexEntry(spiderNo, spiderColor)) entry->isOpen = true;
 }
 
 SpiderData starterSpider(int32_t number, const SpiderInitiallyData& row)
@@ -39,8 +38,7 @@ SpiderData starterSpider(int32_t number, const SpiderInitiallyData& row)
 bool isPositionTaken(int32_t code, size_t upToIndex)
 {
     for (size_t i = 0; i <= upToIndex; ++i)
-        if (spiderData_var[i].matchboxPosition == code)
-            return true;
+        if (spiderData_var[i].matchboxPosition == code) return true;
     return false;
 }
 
@@ -92,10 +90,8 @@ void CommanBridge::setMatchesboxData()
 
 void CommanBridge::seedEmptyCollections()
 {
-    if (spiderdexData_var.empty())
-        setSpiderDexData();
-    if (matchesBoxData_var.empty())
-        setMatchesboxData();
+    if (spiderdexData_var.empty()) setSpiderDexData();
+    if (matchesBoxData_var.empty()) setMatchesboxData();
 }
 
 void CommanBridge::updateSpiderDexData_Vector()

@@ -21,7 +21,6 @@ void ConnectivityCheck::send(Handler handler)
 bool ConnectivityCheck::isOnline(const engine::HttpResponse& response)
 {
     const bool online = response.exists && response.succeeded && response.status == kOnlineStatus;
-    if (!online)
-        engine::log("Connectivity check: offline (status %ld, %s)", response.status, response.error.c_str());
+    if (!online) engine::log("Connectivity check: offline (status %ld, %s)", response.status, response.error.c_str());
     return online;
 }

@@ -24,7 +24,8 @@ bool isPackedDate(int32_t packed)
     const int32_t day = packed / 1000000;
     const int32_t month = (packed / 10000) % 100;
     const int32_t year = packed % 10000;
-    return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= kFirstPossibleYear && year <= kLastPossibleYear;
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= kFirstPossibleYear &&
+           year <= kLastPossibleYear;
 }
 
 // Found neither today nor yesterday.
@@ -58,10 +59,7 @@ int32_t added(int32_t counter, int32_t more)
     return std::numeric_limits<int32_t>::max();
 }
 
-void setDate(const char* key, int32_t date)
-{
-    engine::KeyValueStore::get().setInt(key, date);
-}
+void setDate(const char* key, int32_t date) { engine::KeyValueStore::get().setInt(key, date); }
 
 }  // namespace
 

@@ -33,15 +33,9 @@ const char* const kMailboxFull = "Your Mailbox is full, any\nshippable gifts you
 
 }  // namespace
 
-DailyGiftScene::DailyGiftScene(bool isDaily) : daily(isDaily)
-{
-    isDailyGift = isDaily;
-}
+DailyGiftScene::DailyGiftScene(bool isDaily) : daily(isDaily) { isDailyGift = isDaily; }
 
-DailyGiftScene* DailyGiftScene::create(bool isDaily)
-{
-    return SceneFrame::createLayer<DailyGiftScene>(isDaily);
-}
+DailyGiftScene* DailyGiftScene::create(bool isDaily) { return SceneFrame::createLayer<DailyGiftScene>(isDaily); }
 
 bool DailyGiftScene::init()
 {
@@ -114,7 +108,8 @@ void DailyGiftScene::addRewardPicture()
             if ((picture = engine::Sprite::create(format("habitat_%d.png", row->itemNo))))
                 picture->setPosition(centreX, kItemPictureY);
     } else if (reward.type == DailyGift::kSpider) {
-        if ((picture = SpiderLooks::createAnimation(SpiderLooks::atlasName(reward.value, reward.colour, kCommonSpiderType)))) {
+        if ((picture = SpiderLooks::createAnimation(
+                 SpiderLooks::atlasName(reward.value, reward.colour, kCommonSpiderType)))) {
             picture->setScale(kSpiderScale);
             picture->setPosition(centreX, kSpiderY);
         }

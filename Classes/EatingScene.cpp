@@ -49,8 +49,8 @@ struct CareButtonPlace {
     float x, y;
 };
 constexpr CareButtonPlace kCareButtons[EatingScene::kCareButtonCount] = {
-    {"Eating_Fight.png", 260, 1015}, {"Eating_Breed.png", 540, 1015}, {"Eating_Gift.png", 820, 1015},
-    {"Eating_Move.png", 260, 765},   {"Eating_Forest.png", 540, 765}, {"Eating_Sell.png", 820, 765},
+    {"Eating_Fight.png", 260, 1015},    {"Eating_Breed.png", 540, 1015}, {"Eating_Gift.png", 820, 1015},
+    {"Eating_Move.png", 260, 765},      {"Eating_Forest.png", 540, 765}, {"Eating_Sell.png", 820, 765},
     {"Eating_Use_Potion.png", 540, 565}};
 
 constexpr int kPotionShopTag = 1;
@@ -62,10 +62,14 @@ constexpr int32_t kRareSpiderType = 2;
 const char* rarityName(int32_t spiderType)
 {
     switch (spiderType) {
-    case kCommonSpiderType: return "Common";
-    case kRareSpiderType: return "Rare";
-    case kLegendarySpiderType: return "Legendary";
-    default: return nullptr;
+    case kCommonSpiderType:
+        return "Common";
+    case kRareSpiderType:
+        return "Rare";
+    case kLegendarySpiderType:
+        return "Legendary";
+    default:
+        return nullptr;
     }
 }
 
@@ -173,8 +177,7 @@ void EatingScene::createEatingPopup()
     replaceSpiderAnimation();
 
     const char* captions[] = {"Rarity:", "Growth:", "Strength:", "Value:", "Fights Won:", "Fights Lost:"};
-    const engine::Vec2 captionPlaces[] = {{528, 1465}, {528, 1420}, {528, 1375},
-                                          {543, 1310}, {543, 1265}, {543, 1220}};
+    const engine::Vec2 captionPlaces[] = {{528, 1465}, {528, 1420}, {528, 1375}, {543, 1310}, {543, 1265}, {543, 1220}};
     for (size_t i = 0; i < std::size(captions); ++i)
         addStatsLabel(captions[i], kCaptionFontSize, kCaptionColour, kRight, captionPlaces[i]);
 
@@ -365,8 +368,8 @@ void EatingScene::recomputeValue()
 {
     SpiderData* record = shownRecord();
     if (!record) return;
-    record->spiderData.value = SpiderCare::valueOf(SpiderCare::strengthPercent(currentSpider), record->growth,
-                                                   record->spiderData.maxValue);
+    record->spiderData.value =
+        SpiderCare::valueOf(SpiderCare::strengthPercent(currentSpider), record->growth, record->spiderData.maxValue);
 }
 
 const EatingScene::ShownTemplate& EatingScene::templateOf(const SpiderData& spider)
@@ -391,8 +394,9 @@ void EatingScene::setMenuButtonVisibleOrNot()
 {
     const bool breedOrGift = SpiderCare::canBreedOrGift(currentSpider);
     const SpiderCare::Potion potion = SpiderCare::potionFor(currentSpider, templateOf(currentSpider).row);
-    const bool enabled[kCareButtonCount] = {SpiderCare::canFight(currentSpider), breedOrGift, breedOrGift, true, true,
-                                            true, potion.mode != SpiderCare::kNoPotion};
+    const bool enabled[kCareButtonCount] = {
+        SpiderCare::canFight(currentSpider), breedOrGift, breedOrGift, true, true, true,
+        potion.mode != SpiderCare::kNoPotion};
     for (int tag = 1; tag <= kCareButtonCount; ++tag)
         if (engine::MenuItemImage* button = getCareButton(tag)) button->setEnabled(enabled[tag - 1]);
     if (!potionLabel) return;
@@ -598,14 +602,11 @@ void EatingScene::createUsePotionPopup()
 void EatingScene::displaySellPopup()
 {
     saleDone = false;
-    sellPopup.show(format("Sell This\n%s\nFor %d Coins ?", currentSpider.spiderData.name.c_str(),
-                          currentSpider.spiderData.value));
+    sellPopup.show(
+        format("Sell This\n%s\nFor %d Coins ?", currentSpider.spiderData.name.c_str(), currentSpider.spiderData.value));
 }
 
-void EatingScene::closeSellPopup()
-{
-    sellPopup.hide();
-}
+void EatingScene::closeSellPopup() { sellPopup.hide(); }
 
 void EatingScene::sellSpider()
 {
@@ -623,15 +624,9 @@ void EatingScene::displayGiftPopup()
     giftPopup.show(format("Send This\n%s\nto a friend 1 Gems ?", currentSpider.spiderData.name.c_str()));
 }
 
-void EatingScene::displayUsePotionPopup()
-{
-    usePotionPopup.show();
-}
+void EatingScene::displayUsePotionPopup() { usePotionPopup.show(); }
 
-void EatingScene::closeUsePotionPopup()
-{
-    usePotionPopup.hide();
-}
+void EatingScene::closeUsePotionPopup() { usePotionPopup.hide(); }
 
 void EatingScene::usePotionMenuAction(engine::Ref* sender)
 {
@@ -644,15 +639,9 @@ void EatingScene::usePotionMenuAction(engine::Ref* sender)
         closeUsePotionPopup();
 }
 
-void EatingScene::displayAlertPopup(const std::string& text)
-{
-    alert.displayAlertPopup(text);
-}
+void EatingScene::displayAlertPopup(const std::string& text) { alert.displayAlertPopup(text); }
 
-void EatingScene::closeAlertPopup()
-{
-    alert.closeAlertPopup();
-}
+void EatingScene::closeAlertPopup() { alert.closeAlertPopup(); }
 
 // --- the big picture -----------------------------------------------------------------------------
 
@@ -694,10 +683,7 @@ void EatingScene::displayBigSpiderPopup()
     bigSpiderPopup.show();
 }
 
-void EatingScene::closeBigSpiderPopup()
-{
-    bigSpiderPopup.hide();
-}
+void EatingScene::closeBigSpiderPopup() { bigSpiderPopup.hide(); }
 
 void EatingScene::bigSpiderMenuAction(engine::Ref* sender)
 {

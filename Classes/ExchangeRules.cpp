@@ -17,10 +17,7 @@ int32_t cell(const ExchangeRules::Table& table, int32_t row, int32_t column)
     return cells[static_cast<size_t>(column)];
 }
 
-int32_t clampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int32_t clampToInt32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

@@ -17,7 +17,8 @@ const char* const kProfileFields = "id,name,email,first_name,installed,last_name
 const char* const kOwnProfileTag = "me_more";
 const size_t kProfileNameBytes = 10;
 
-std::unique_ptr<FacebookBridge>& instanceSlot() {
+std::unique_ptr<FacebookBridge>& instanceSlot()
+{
     static std::unique_ptr<FacebookBridge> instance;
     return instance;
 }
@@ -25,19 +26,22 @@ std::unique_ptr<FacebookBridge>& instanceSlot() {
 using JsonValue = rapidjson::Value;
 
 // Beyond 2^53 a double no longer holds one whole number exactly.
-bool isExactWholeNumber(double number) {
+bool isExactWholeNumber(double number)
+{
     double whole = 0;
     return std::fabs(number) < 9007199254740992.0 && std::modf(number, &whole) == 0.0;
 }
 
-const JsonValue* member(const JsonValue& object, const char* key) {
+const JsonValue* member(const JsonValue& object, const char* key)
+{
     auto found = object.FindMember(key);
     return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
 // Missing members and JSON null read as "null", as the profile has always been copied; a number
 // reads as its digits, other values as their kind.
-std::string memberText(const JsonValue& object, const char* key) {
+std::string memberText(const JsonValue& object, const char* key)
+{
     const JsonValue* value = member(object, key);
     if (!value || value->IsNull()) return "null";
     if (value->IsString()) return std::string(value->GetString(), value->GetStringLength());
@@ -50,13 +54,15 @@ std::string memberText(const JsonValue& object, const char* key) {
     return text;
 }
 
-const JsonValue* memberObject(const JsonValue& object, const char* key) {
+const JsonValue* memberObject(const JsonValue& object, const char* key)
+{
     const JsonValue* value = member(object, key);
     return value && value->IsObject() ? value : nullptr;
 }
 
 // The account key: a non-empty text, or a whole number.
-bool hasUsableId(const JsonValue& profile) {
+bool hasUsableId(const JsonValue& profile)
+{
     const JsonValue* id = member(profile, "id");
     if (!id) return false;
     if (id->IsString()) return id->GetStringLength() > 0 && std::string(id->GetString()) != "null";
@@ -65,7 +71,8 @@ bool hasUsableId(const JsonValue& profile) {
 }
 
 // "picture" -> "data" -> "url"; empty when the reply has no such chain.
-std::string pictureUrl(const JsonValue& profile) {
+std::string pictureUrl(const JsonValue& profile)
+{
     const JsonValue* picture = memberObject(profile, "picture");
     const JsonValue* data = picture ? memberObject(*picture, "data") : nullptr;
     const JsonValue* url = data ? member(*data, "url") : nullptr;
@@ -73,7 +80,8 @@ std::string pictureUrl(const JsonValue& profile) {
 }
 
 // At most `limit` bytes, never ending inside a UTF-8 character.
-std::string utf8Prefix(const std::string& text, size_t limit) {
+std::string utf8Prefix(const std::string& text, size_t limit)
+{
     if (text.size() <= limit) return text;
     size_t cut = limit;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
@@ -82,7 +90,8 @@ std::string utf8Prefix(const std::string& text, size_t limit) {
 
 }  // namespace
 
-FacebookBridge* FacebookBridge::getInstance() {
+FacebookBridge* FacebookBridge::getInstance()
+{
     std::unique_ptr<FacebookBridge>& slot = instanceSlot();
     if (!slot) {
         slot.reset(new FacebookBridge());
@@ -97,7 +106,8 @@ void FacebookBridge::initPlugins() { social::Plugin::get().init(); }
 
 void FacebookBridge::loadPlugins() { social::Plugin::get().setListener(this); }
 
-void FacebookBridge::login() {
+void FacebookBridge::login()
+{
     loginFailed = false;
     social::Plugin::get().login({"email", "public_profile"});
 }
@@ -108,12 +118,14 @@ void FacebookBridge::logout() { social::Plugin::get().logout(); }
 
 void FacebookBridge::updateUserInformation() { getUserInformation("me"); }
 
-void FacebookBridge::getUserInformation(const std::string& path) {
+void FacebookBridge::getUserInformation(const std::string& path)
+{
     social::Plugin::get().api(path, social::GraphMethod::Get, {{"fields", kProfileFields}},
                               path == "me" ? kOwnProfileTag : "other_more");
 }
 
-void FacebookBridge::getUserPhoto(const std::string& url) {
+void FacebookBridge::getUserPhoto(const std::string& url)
+{
     engine::HttpRequest request;
     request.url = url;
     request.method = engine::HttpMethod::Get;
@@ -134,26 +146,32 @@ void FacebookBridge::getUserPhoto(const std::string& url) {
     engine::HttpClient::get().send(std::move(request));
 }
 
-void FacebookBridge::afterLoginDoneUpdateInfo(PlayerFBInfo info) {
+void FacebookBridge::afterLoginDoneUpdateInfo(PlayerFBInfo info)
+{
     engine::KeyValueStore::get().setString("FBUserId", info.id);
     my_info.name = utf8Prefix(info.name, kProfileNameBytes);
     my_info.photo = info.picture;
     my_info.online_id = info.email;
 }
 
-void FacebookBridge::markLoginFailed(const char* reason) {
+void FacebookBridge::markLoginFailed(const char* reason)
+{
     loginFailed = true;
     engine::log("Failed Login");
     engine::log("Login failure : %s", reason);
 }
 
-void FacebookBridge::onLogin(bool success, const std::string& message) {
-    if (success) getUserInformation("me");
-    else markLoginFailed("login not granted");
+void FacebookBridge::onLogin(bool success, const std::string& message)
+{
+    if (success)
+        getUserInformation("me");
+    else
+        markLoginFailed("login not granted");
     engine::log("onLogin : %d : %s", success ? 1 : 0, message.c_str());
 }
 
-void FacebookBridge::onAPI(const std::string& tag, const std::string& jsonReply) {
+void FacebookBridge::onAPI(const std::string& tag, const std::string& jsonReply)
+{
     if (tag != kOwnProfileTag) return;
     rapidjson::Document profile;
     // Without an object holding a real id there is no account to switch to.

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int32_t kHighestAngle = 360;
 
-
 }  // namespace
 
 int32_t FightEventChecks::opponentOf(int32_t localPlayerNr)
@@ -23,7 +22,8 @@ bool FightEventChecks::acceptsMeeting(float sender, float x, float y, float flag
 {
     const int32_t opponent = opponentOf(localPlayerNr);
     if (opponent == 0 || !std::isfinite(sender) || std::trunc(sender) != static_cast<float>(opponent)) {
-        engine::log("Fight: a meeting from player %f ignored (the opponent is %d)", static_cast<double>(sender), opponent);
+        engine::log("Fight: a meeting from player %f ignored (the opponent is %d)", static_cast<double>(sender),
+                    opponent);
         return false;
     }
     if (flag != 0 && flag != 1) {

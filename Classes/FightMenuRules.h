@@ -6,8 +6,8 @@ struct FightMenuRules {
         bool on = false;
         bool joystickFrozen = false;  // dimmed by a meeting or a ring-out
         bool popupOpen = false;
-        bool isFighting = false;      // the spiders are locked together
-        float dialScale = 0;          // the hit dial's layer: 0 closed, 1 open
+        bool isFighting = false;  // the spiders are locked together
+        float dialScale = 0;      // the hit dial's layer: 0 closed, 1 open
         bool exchangeRunning = false;
         bool nearMode = false;
     };

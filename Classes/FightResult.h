@@ -23,5 +23,8 @@ public:
     // "device_id", "points", "coin", "total_fights", "win_fights" of the profile after the result.
     static FormBody shortAccountUpload(const std::string& deviceId, const PlayerData& info);
 
-    static bool earnsWinsAchievement(int32_t winFights) { return winFights == 1 || (winFights > 0 && winFights % 10 == 0); }
+    static bool earnsWinsAchievement(int32_t winFights)
+    {
+        return winFights == 1 || (winFights > 0 && winFights % 10 == 0);
+    }
 };

@@ -24,8 +24,7 @@ std::string FightRules::strengthText(int32_t strength, int32_t maxStrength)
     return format("%d/%d", strength, maxStrength);
 }
 
-std::string FightRules::potionRefusal(int32_t potionsLeft, int32_t strength, int32_t maxStrength,
-                                      int32_t ownedPotions)
+std::string FightRules::potionRefusal(int32_t potionsLeft, int32_t strength, int32_t maxStrength, int32_t ownedPotions)
 {
     if (potionsLeft < 1) return "You had already use all potions.";
     if (strength >= maxStrength) return "You have already full strength.";

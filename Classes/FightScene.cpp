@@ -30,10 +30,7 @@ const std::vector<float>& robotSpeedList()
 
 }  // namespace
 
-engine::Scene* FightScene::createScene()
-{
-    return SceneFrame::sceneWith<FightScene>();
-}
+engine::Scene* FightScene::createScene() { return SceneFrame::sceneWith<FightScene>(); }
 
 bool FightScene::init()
 {

@@ -53,10 +53,10 @@ engine::Label* createOpponentHitsLabel()
 engine::Action* shake(float spiderScale, float direction)
 {
     using namespace engine;
-    return RepeatForever::create(Sequence::create(
-        RotateBy::create(0.1f, 5 * direction), ScaleTo::create(0.2f, spiderScale * 1.01f),
-        ScaleTo::create(0.2f, spiderScale), RotateBy::create(0.1f, -10 * direction), DelayTime::create(0.3f),
-        RotateBy::create(0.1f, 5 * direction), DelayTime::create(0.5f)));
+    return RepeatForever::create(
+        Sequence::create(RotateBy::create(0.1f, 5 * direction), ScaleTo::create(0.2f, spiderScale * 1.01f),
+                         ScaleTo::create(0.2f, spiderScale), RotateBy::create(0.1f, -10 * direction),
+                         DelayTime::create(0.3f), RotateBy::create(0.1f, 5 * direction), DelayTime::create(0.5f)));
 }
 
 }  // namespace
@@ -86,8 +86,8 @@ void FightScene::createHitDialPopup()
     opponentHitsLabel = createOpponentHitsLabel();
     hitDialLayer->addChild(opponentHitsLabel);
 
-    dialStopButton = engine::MenuItemImage::create("Fight_Gear.png", "Fight_Gear.png",
-                                                   [this](engine::Ref*) { hitDialComplete(); });
+    dialStopButton =
+        engine::MenuItemImage::create("Fight_Gear.png", "Fight_Gear.png", [this](engine::Ref*) { hitDialComplete(); });
     if (!dialStopButton) return;
     dialStopButton->setScale(kStopButtonScale);
     dialStopButton->setColor({255, 0, 0});
@@ -117,7 +117,8 @@ void FightScene::displayHitDialPopup()
     const bool localAttacker = attackerNr == logic().localPlayerNr;
     if (dialStopButton) dialStopButton->setEnabled(localAttacker);
     if (localAttacker) return;
-    my_info.points = static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(my_info.points) - kPointsLostWhenHit));
+    my_info.points =
+        static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(my_info.points) - kPointsLostWhenHit));
     GameApplication::updateUserData();
     opponentHitsLabel->stopAllActions();
     opponentHitsLabel->runAction(engine::ScaleTo::create(kOpenSeconds, 1));
@@ -149,11 +150,10 @@ void FightScene::spinToTheRobotsAngle()
     const auto angle = static_cast<float>(dialAngle);
     hitDialPin->stopAllActions();
     hitDialPin->setRotation(0);
-    hitDialPin->runAction(engine::Sequence::create(
-        engine::RotateBy::create(turns * kSecondsPerTurn, turns * kFullTurn),
-        engine::CallFunc::create([this] { hitDialPin->setRotation(0); }),
-        engine::RotateBy::create(angle / kDegreesPerSecond, angle),
-        engine::CallFunc::create([this] { hitDialComplete(); })));
+    hitDialPin->runAction(engine::Sequence::create(engine::RotateBy::create(turns * kSecondsPerTurn, turns * kFullTurn),
+                                                   engine::CallFunc::create([this] { hitDialPin->setRotation(0); }),
+                                                   engine::RotateBy::create(angle / kDegreesPerSecond, angle),
+                                                   engine::CallFunc::create([this] { hitDialComplete(); })));
 }
 
 void FightScene::finishDialOfDroppedAttacker()
@@ -248,7 +248,8 @@ void FightScene::fightStart()
     // The attacker's side draws the fiercer animations and shakes the first way.
     const int32_t fiercer = localVictim ? 2 : 1;
     queueFightingAnimations(fiercer);
-    if (engine::Sprite* own = spiderSprite(local)) own->runAction(engine::MoveBy::create(kShakeStepSeconds, {0, kShakeNudge}));
+    if (engine::Sprite* own = spiderSprite(local))
+        own->runAction(engine::MoveBy::create(kShakeStepSeconds, {0, kShakeNudge}));
     if (engine::Sprite* other = spiderSprite(opponentNr()))
         other->runAction(engine::MoveBy::create(kShakeStepSeconds, {0, -kShakeNudge}));
     for (int playerNumber = 1; playerNumber <= 2; ++playerNumber)
@@ -304,7 +305,9 @@ void FightScene::jumpBack()
     case ExchangeRules::JumpBack::TopOnly:
         leap(top, topSprite, {topAt.x, topAt.y + ExchangeRules::kLongJump}, true);
         break;
-    case ExchangeRules::JumpBack::Neither: afterFightCompleteResetAll(); break;
+    case ExchangeRules::JumpBack::Neither:
+        afterFightCompleteResetAll();
+        break;
     }
 }
 

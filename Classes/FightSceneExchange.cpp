@@ -131,7 +131,8 @@ void FightScene::receiveMeeting(float sender, float x, float y, float flag)
     opponentSprite->stopAllActions();
     opponentSprite->setPosition(x, kDesignHeight - y);
     localSprite->stopAllActions();
-    localSprite->setPosition(x, opponentSprite->getPositionY() - meetOffsetFactor * opponentSprite->getContentSize().height);
+    localSprite->setPosition(
+        x, opponentSprite->getPositionY() - meetOffsetFactor * opponentSprite->getContentSize().height);
     meetPositions = {spiderSprite(1)->getPosition(), spiderSprite(2)->getPosition()};
     lockTogether(local, opponent);
     if (flag != 0) pointMinusAfterJump(opponent);
@@ -163,7 +164,8 @@ void FightScene::monoFightStart(float)
             animation->setAnimation(kPoseTrack, "Fight_pose", true);
         }
         engine::Sprite* carrier = spiderSprite(playerNumber);
-        if (carrier && meetPositions.size() == 2) carrier->setPosition(meetPositions[static_cast<size_t>(playerNumber - 1)]);
+        if (carrier && meetPositions.size() == 2)
+            carrier->setPosition(meetPositions[static_cast<size_t>(playerNumber - 1)]);
     }
     if (hasRobotOrInactivePlayer()) scheduleRobotAttack();
 }

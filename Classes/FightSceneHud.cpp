@@ -197,7 +197,8 @@ bool FightScene::createWinLosePopup()
     const engine::Size size = panel->getContentSize();
 
     resultTitle = addPicture(panel, "Fight_win_You_Win.png", size.width / 2, size.height / 2);
-    resultLight1 = addPicture(panel, "Fight_win_Round_Light_Animation_01.png", size.width * 0.5f, size.height * 0.65f, -1);
+    resultLight1 =
+        addPicture(panel, "Fight_win_Round_Light_Animation_01.png", size.width * 0.5f, size.height * 0.65f, -1);
     resultSpider = addPicture(panel, "Fight_win_Spider.png", size.width * 0.5f, size.height * 0.58f);
     if (!resultTitle || !resultLight1 || !resultSpider) return false;
     const engine::Size titleSize = resultTitle->getContentSize();
@@ -230,10 +231,7 @@ bool FightScene::createWinLosePopup()
     return true;
 }
 
-void FightScene::placeRankArrow()
-{
-    placeArrow(rankArrow, rankValueLabel);
-}
+void FightScene::placeRankArrow() { placeArrow(rankArrow, rankValueLabel); }
 
 bool FightScene::createLeaveFightPopup()
 {
@@ -279,15 +277,9 @@ bool FightScene::createAlertPopup()
     return alertPopup.createAlertPopup(this, AlertPopup::Form::Basic, std::move(hooks));
 }
 
-void FightScene::displayAlertPopup(const std::string& text)
-{
-    alertPopup.displayAlertPopup(text);
-}
+void FightScene::displayAlertPopup(const std::string& text) { alertPopup.displayAlertPopup(text); }
 
-void FightScene::closeAlertPopup()
-{
-    alertPopup.closeAlertPopup();
-}
+void FightScene::closeAlertPopup() { alertPopup.closeAlertPopup(); }
 
 void FightScene::displayLeaveFightPopup(const std::string& text)
 {
@@ -298,10 +290,7 @@ void FightScene::displayLeaveFightPopup(const std::string& text)
     leaveFightPopup.show();
 }
 
-void FightScene::closeLeaveFightPopup()
-{
-    leaveFightPopup.hide();
-}
+void FightScene::closeLeaveFightPopup() { leaveFightPopup.hide(); }
 
 void FightScene::leaveFightMenuAction(engine::Ref* sender)
 {

@@ -43,14 +43,21 @@ void FightScene::mainMenuAction(engine::Ref* sender)
     engine::Node* button = tappedNode(sender);
     if (!button) return;
     switch (button->getTag()) {
-    case kPotionTag: potionTapped(); break;
-    case kPunchTag: punchTapped(); break;
+    case kPotionTag:
+        potionTapped();
+        break;
+    case kPunchTag:
+        punchTapped();
+        break;
     case kLeaveTag:
         playTapSound();
         displayLeaveFightPopup("");
         break;
-    case kJumpTag: jumpTapped(); break;
-    default: break;
+    case kJumpTag:
+        jumpTapped();
+        break;
+    default:
+        break;
     }
 }
 

@@ -113,7 +113,8 @@ bool FightScene::meetByWalkingIn()
     if (!spiderSprite(1) || !spiderSprite(2)) return false;
     NetworkLogic* logic = NetworkLogic::getInstance();
     const bool decides = ArenaRules::decidesMeetings(logic->localPlayerNr, logic->isPlayerInActive(1));
-    if (!ArenaRules::meets(arenaCarrier(*this, 1), arenaCarrier(*this, 2), asFacing(localFacing), asFacing(opponentFacing), decides))
+    if (!ArenaRules::meets(arenaCarrier(*this, 1), arenaCarrier(*this, 2), asFacing(localFacing),
+                           asFacing(opponentFacing), decides))
         return false;
     jumpSpidersForAtteck(false);
     return true;
@@ -137,7 +138,8 @@ void FightScene::switchNearMode()
         jumpRobotSpidersForAtteck(true);
     // Walking straight ahead or back takes the mode's walk; sideways keeps its own.
     const int32_t local = NetworkLogic::getInstance()->localPlayerNr;
-    for (const auto& [facing, playerNumber] : {std::pair{localFacing, local}, std::pair{opponentFacing, opponentNr()}}) {
+    for (const auto& [facing, playerNumber] :
+         {std::pair{localFacing, local}, std::pair{opponentFacing, opponentNr()}}) {
         skeleton::SkeletonAnimation* animation = spiderAnimation(playerNumber);
         if (animation && (facing == ArenaRules::kFront || facing == ArenaRules::kBack))
             animation->setAnimation(kWalkTrack, ArenaRules::walkAnimation(asFacing(facing), nearNow), true);
@@ -193,6 +195,5 @@ void FightScene::freezeForRingOut()
     switchJoystickOff();
     localFacing = opponentFacing = ArenaRules::kStanding;
     joystickVelocity = opponentVelocity = kStill;
-    for (skeleton::SkeletonAnimation* animation : spiderAnimations)
-        animation->clearTrack(kWalkTrack);
+    for (skeleton::SkeletonAnimation* animation : spiderAnimations) animation->clearTrack(kWalkTrack);
 }

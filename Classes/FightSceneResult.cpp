@@ -19,10 +19,7 @@ namespace {
 constexpr const char* kHomeMusic = "Spider_Forest_ambience_sound.mp3";
 
 // The profile with the spider's counters and any achievement, in one flush.
-void saveResult()
-{
-    GameApplication::updateUserDataWithCollections();
-}
+void saveResult() { GameApplication::updateUserDataWithCollections(); }
 
 void playHomeMusic()
 {
@@ -56,8 +53,7 @@ bool FightScene::endFight()
     stopExchange();
     // Nothing of the fight runs on: the per-frame step, its timers, the spiders, their steps.
     unscheduleAllCallbacks();
-    for (engine::Sprite* carrier : spiderSprites)
-        carrier->stopAllActions();
+    for (engine::Sprite* carrier : spiderSprites) carrier->stopAllActions();
     if (walkSoundId != 0) audio::AudioEngine::get().stopEffect(walkSoundId);
     walkSoundId = 0;
     return true;
@@ -112,8 +108,9 @@ void FightScene::showLosingLook()
     resultTitle->setPicture("Fight_lose_Lose.png");
     resultSpider->setPicture("Fight_lose_Spider.png");
     rankArrow->setPicture("Fight_lose_Down_Arrow.png");
-    for (engine::Node* node : {static_cast<engine::Node*>(earnCoinsCaption), static_cast<engine::Node*>(earnCoinsValueLabel),
-                               static_cast<engine::Node*>(resultLight1), static_cast<engine::Node*>(resultLight2)})
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(earnCoinsCaption), static_cast<engine::Node*>(earnCoinsValueLabel),
+          static_cast<engine::Node*>(resultLight1), static_cast<engine::Node*>(resultLight2)})
         node->setVisible(false);
 }
 
@@ -131,8 +128,7 @@ void FightScene::onUpdateDataFetchCompleted(const engine::HttpResponse& response
 void FightScene::onFightRankFetched(const engine::HttpResponse& response)
 {
     if (ServerRequests::counts(response)) {
-        if (const auto rank = ServerRequests::readRank(ServerRequests::readReply(response)))
-            my_info.rank = *rank;
+        if (const auto rank = ServerRequests::readRank(ServerRequests::readReply(response))) my_info.rank = *rank;
     }
     displayWinLosePopup1();
 }

@@ -20,8 +20,7 @@ constexpr int32_t kLegendaryPotions = 2;
 
 void FightScene::updateFightPopup()
 {
-    for (int playerNumber = 1; playerNumber <= 2; ++playerNumber)
-        addFighter(playerNumber);
+    for (int playerNumber = 1; playerNumber <= 2; ++playerNumber) addFighter(playerNumber);
     potionLabel->setString(format("%d", potionsLeft));
     opponentPotionLabel->setString(format("%d", opponentPotionsLeft));
 

@@ -71,10 +71,7 @@ void setHudText(engine::Label* label, const std::string& text)
 
 }  // namespace
 
-engine::Scene* Forest::createScene()
-{
-    return SceneFrame::sceneWith<Forest>();
-}
+engine::Scene* Forest::createScene() { return SceneFrame::sceneWith<Forest>(); }
 
 bool Forest::init()
 {
@@ -86,8 +83,7 @@ bool Forest::init()
 
     spiderIndex = currentSelectedSpider - 1;
     if (!spider()) {
-        engine::log("Forest: no spider %d in the list of %zu: back home", currentSelectedSpider,
-                    spiderData_var.size());
+        engine::log("Forest: no spider %d in the list of %zu: back home", currentSelectedSpider, spiderData_var.size());
         // The scene is not running yet: leave on its first frame.
         scheduleOnce([](float) { ScreenRoutes::goHome(); }, 0, "leaveForest");
         return true;
@@ -154,10 +150,7 @@ void Forest::updateStrangth(int index)
     ForestPlay::creditStrength(spiderData_var[static_cast<size_t>(index)], CommanBridge::getCurrentTime());
 }
 
-bool Forest::isAnyPopupShowing() const
-{
-    return exitPopup.isShowing() || confirm.isShowing() || alert.isOpen();
-}
+bool Forest::isAnyPopupShowing() const { return exitPopup.isShowing() || confirm.isShowing() || alert.isOpen(); }
 
 // --- leaf taps ---------------------------------------------------------------------------------
 
@@ -238,8 +231,8 @@ void Forest::createExitPopup()
     if (!exitPopup.build(this, "Sell_Popup.png")) return;
     PopupFrame::setMessage(exitPopup.addMessageLabel(), "Are You Sure You Want to\nLeave the Forest?");
     const engine::MenuCallback onTap = [this](engine::Ref* sender) { exitMenuAction(sender); };
-    exitPopup.addButtonRow(
-        {PopupFrame::button("Forest_Stay.png", kStayTag, onTap), PopupFrame::button("Forest_Leave.png", kLeaveTag, onTap)});
+    exitPopup.addButtonRow({PopupFrame::button("Forest_Stay.png", kStayTag, onTap),
+                            PopupFrame::button("Forest_Leave.png", kLeaveTag, onTap)});
 }
 
 void Forest::displayExitPopup()
@@ -273,17 +266,8 @@ void Forest::exitMenuAction(engine::Ref* sender)
 
 // --- alert popup -------------------------------------------------------------------------------
 
-void Forest::createAlertPopup()
-{
-    alert.createAlertPopup(this, AlertPopup::Form::Extended);
-}
+void Forest::createAlertPopup() { alert.createAlertPopup(this, AlertPopup::Form::Extended); }
 
-void Forest::displayAlertPopup(const std::string& text, int mode)
-{
-    alert.displayAlertPopup(text, mode);
-}
+void Forest::displayAlertPopup(const std::string& text, int mode) { alert.displayAlertPopup(text, mode); }
 
-void Forest::closeAlertPopup(bool atOnce)
-{
-    alert.closeAlertPopup(atOnce);
-}
+void Forest::closeAlertPopup(bool atOnce) { alert.closeAlertPopup(atOnce); }

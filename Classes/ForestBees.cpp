@@ -24,15 +24,9 @@ constexpr float kBeeTestSeconds = 0.01f;
 constexpr float kTurnSeconds = 0.2f;
 constexpr float kBeeSpeed = 200;  // design units per second
 
-float random01()
-{
-    return static_cast<float>(engine::Random::get().random01());
-}
+float random01() { return static_cast<float>(engine::Random::get().random01()); }
 
-int randomInt(int low, int high)
-{
-    return engine::Random::get().randomInt(low, high);
-}
+int randomInt(int low, int high) { return engine::Random::get().randomInt(low, high); }
 
 // Just beyond one of the four corners of the screen around the spider, x drawn first.
 engine::Vec2 startCorner(int corner, const engine::Vec2& spider)
@@ -128,10 +122,7 @@ void Forest::startBeeTest()
     schedule([this](float dt) { checkIfBeeTouchSpider(dt); }, kBeeTestSeconds, kBeeTestTimer);
 }
 
-void Forest::stopBeeTest()
-{
-    unschedule(kBeeTestTimer);
-}
+void Forest::stopBeeTest() { unschedule(kBeeTestTimer); }
 
 void Forest::checkIfBeeTouchSpider(float /*dt*/)
 {

@@ -103,6 +103,6 @@ std::string ForestPlay::strengthText(const SpiderData& spider)
 
 std::string ForestPlay::tamingMessage(const SpiderData& spider)
 {
-    return format("You have tamed this\n%s\nIt can now be bred, and gifted.\n\n+%d xp",
-                  spider.spiderData.name.c_str(), points_values[kAwardSpiderTamed]);
+    return format("You have tamed this\n%s\nIt can now be bred, and gifted.\n\n+%d xp", spider.spiderData.name.c_str(),
+                  points_values[kAwardSpiderTamed]);
 }

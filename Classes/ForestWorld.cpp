@@ -21,10 +21,7 @@ constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kWildMateScale = 0.613f;
 constexpr const char* kRefillTimer = "reGenerateBeeAction";
 
-int randomInt(int low, int high)
-{
-    return engine::Random::get().randomInt(low, high);
-}
+int randomInt(int low, int high) { return engine::Random::get().randomInt(low, high); }
 
 // How many earlier leaves a wild mate needs, and how many waypoints it gets.
 size_t waypointCount()
@@ -63,10 +60,7 @@ void ForestWorld::attach(engine::Node* layer, skeleton::SkeletonAnimation* spide
     hooks = std::move(worldHooks);
 }
 
-float ForestWorld::tileScale()
-{
-    return (screenSize.width / kTileWidth + screenSize.height / kTileHeight) / 2;
-}
+float ForestWorld::tileScale() { return (screenSize.width / kTileWidth + screenSize.height / kTileHeight) / 2; }
 
 void ForestWorld::runHook(const std::function<void()>& hook, const char* name)
 {
@@ -289,10 +283,10 @@ bool ForestWorld::moveBackground(const engine::Vec2& offset)
 {
     if (!forestLayer || !forestSpider || forestLayer->getNumberOfRunningActions() > 0) return false;
     forestLayer->runAction(engine::MoveBy::create(kJumpSeconds, offset));
-    forestSpider->runAction(engine::Sequence::create(
-        engine::CallFunc::create([this] { runHook(hooks.startBeeTest, "startBeeTest"); }),
-        engine::MoveBy::create(kJumpSeconds, offset * -1),
-        engine::CallFunc::create([this] { runHook(hooks.stopBeeTest, "stopBeeTest"); })));
+    forestSpider->runAction(
+        engine::Sequence::create(engine::CallFunc::create([this] { runHook(hooks.startBeeTest, "startBeeTest"); }),
+                                 engine::MoveBy::create(kJumpSeconds, offset * -1),
+                                 engine::CallFunc::create([this] { runHook(hooks.stopBeeTest, "stopBeeTest"); })));
 
     const engine::Vec2 from = forestSpider->getPosition();
     forestSpider->setRotation(getAngle(from, from - offset));

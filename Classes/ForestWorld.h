@@ -71,8 +71,7 @@ public:
     // One leaf of a tile and what it carries; null (logged) when its picture is missing.
     engine::ImageView* addObjectsToOneByOne(const engine::Vec2& position, float scale, float rotation, int kind,
                                             std::array<bool, 2> flips,
-                                            const std::vector<engine::ImageView*>& leavesSoFar,
-                                            bool tileHasEncounter);
+                                            const std::vector<engine::ImageView*>& leavesSoFar, bool tileHasEncounter);
 
     // One jump: false (nothing changes) while the previous jump still runs.
     bool moveBackground(const engine::Vec2& offset);

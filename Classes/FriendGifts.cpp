@@ -15,18 +15,15 @@ namespace {
 constexpr int32_t kGiftCoinDivisor = 3;
 constexpr int32_t kGemsPerSpiderGiven = 1;
 
-picojson::value decimal(int32_t number)
-{
-    return picojson::value(std::to_string(number));
-}
+picojson::value decimal(int32_t number) { return picojson::value(std::to_string(number)); }
 
 void addClamped(int32_t& figure, int64_t amount)
 {
     const int64_t sum = static_cast<int64_t>(figure) + amount;
     if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
         engine::log("Gift reward: %d + %lld is out of range, clamped", figure, static_cast<long long>(amount));
-    figure = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+    figure = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool sameSpider(const SpiderData& a, const SpiderData& b)
@@ -37,7 +34,8 @@ bool sameSpider(const SpiderData& a, const SpiderData& b)
 
 bool eraseSpider(const FriendGifts::Present& present)
 {
-    if (present.spiderIndex >= spiderData_var.size() || !sameSpider(spiderData_var[present.spiderIndex], present.spider))
+    if (present.spiderIndex >= spiderData_var.size() ||
+        !sameSpider(spiderData_var[present.spiderIndex], present.spider))
         return false;
     spiderData_var.erase(spiderData_var.begin() + static_cast<std::ptrdiff_t>(present.spiderIndex));
     return true;
@@ -95,7 +93,9 @@ std::string FriendGifts::giftDetail(const Present& present)
 FormBody FriendGifts::requestBody(const std::string& friendCode, const Present& present)
 {
     FormBody body;
-    body.add("gift_to=%s", friendCode).add("&gift_from=%s", my_info.unique_id).add("&giftdetail=%s", giftDetail(present));
+    body.add("gift_to=%s", friendCode)
+        .add("&gift_from=%s", my_info.unique_id)
+        .add("&giftdetail=%s", giftDetail(present));
     return body;
 }
 

@@ -27,9 +27,12 @@ FriendList::Refusal FriendList::refusalFor(const std::string& code)
 const char* FriendList::refusalText(Refusal refusal)
 {
     switch (refusal) {
-    case Refusal::BlankOrOwn: return "Invalid Or Blank Friend Code.";
-    case Refusal::AlreadyAdded: return "This Friend Already Added.";
-    case Refusal::None: break;
+    case Refusal::BlankOrOwn:
+        return "Invalid Or Blank Friend Code.";
+    case Refusal::AlreadyAdded:
+        return "This Friend Already Added.";
+    case Refusal::None:
+        break;
     }
     return "";
 }
@@ -66,7 +69,4 @@ bool FriendList::remove(int32_t rowNumber)
     return true;
 }
 
-const FriendsData* FriendList::find(int32_t rowNumber)
-{
-    return friendAt(rowNumber);
-}
+const FriendsData* FriendList::find(int32_t rowNumber) { return friendAt(rowNumber); }

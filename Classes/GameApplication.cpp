@@ -21,8 +21,7 @@ struct AchievementText {
 
 std::string articleFor(const std::string& name)
 {
-    if (name.empty())
-        return "a ";
+    if (name.empty()) return "a ";
     const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
     return std::string_view("aeiou").find(first) != std::string_view::npos ? "an " : "a ";
 }
@@ -32,16 +31,12 @@ std::string acquiredText(const std::string& name, const char* tail)
     return "You acquires " + articleFor(name) + name + tail;
 }
 
-size_t valuesNeeded(int32_t type)
-{
-    return type == 2 ? 2 : 1;
-}
+size_t valuesNeeded(int32_t type) { return type == 2 ? 2 : 1; }
 
 std::optional<AchievementText> habitatAchievement(const char* titlePattern, int32_t itemNo, const char* tail)
 {
     const HabitatShopData* item = GameCatalogues::findHabitatItem(itemNo);
-    if (!item)
-        return std::nullopt;
+    if (!item) return std::nullopt;
     return AchievementText{format(titlePattern, itemNo), acquiredText(item->name, tail)};
 }
 
@@ -54,16 +49,15 @@ std::optional<AchievementText> achievementText(int32_t type, const std::vector<i
     case 2: {
         const SpiderInitiallyData* species = GameCatalogues::findSpiderTemplate(first, values[1], 1);
         // Species 0 would land in the legendary list.
-        if (!species || species->spiderType != 1)
-            return std::nullopt;
+        if (!species || species->spiderType != 1) return std::nullopt;
         return AchievementText{format("Spider_%d_%d", first, values[1]),
                                "You bred a new species of spider known as " + species->name};
     }
     case 3: {
         const SpiderInitiallyData* legendary = GameCatalogues::findSpiderTemplate(first, 0, kLegendarySpiderType);
-        if (!legendary || legendary->spiderNo == 0)
-            return std::nullopt;
-        return AchievementText{format("Spider_Legendary_%d", first), acquiredText(legendary->name, " legendary spider.")};
+        if (!legendary || legendary->spiderNo == 0) return std::nullopt;
+        return AchievementText{format("Spider_Legendary_%d", first),
+                               acquiredText(legendary->name, " legendary spider.")};
     }
     case 4:
         return habitatAchievement("Matchbox_%d", first, " Matchbox");
@@ -86,8 +80,7 @@ bool isUnlocked(const std::string& title)
 
 void GameApplication::unlockAchievements(int32_t type, const std::vector<int32_t>& values)
 {
-    if (type < 1 || type > 6)
-        return;
+    if (type < 1 || type > 6) return;
     if (values.size() < valuesNeeded(type)) {
         engine::log("Achievement type %d needs %zu values, got %zu", type, valuesNeeded(type), values.size());
         return;
@@ -97,8 +90,7 @@ void GameApplication::unlockAchievements(int32_t type, const std::vector<int32_t
         engine::log("Achievement type %d names no catalogue row", type);
         return;
     }
-    if (isUnlocked(text->title))
-        return;
+    if (isUnlocked(text->title)) return;
 
     AchievementsData record;
     record.photo = "123456";

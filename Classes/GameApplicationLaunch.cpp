@@ -40,11 +40,9 @@ void applyTallScreenRule(const engine::Size2& frame)
 void writeFirstLaunchDefaults()
 {
     engine::KeyValueStore& store = engine::KeyValueStore::get();
-    if (store.getBool("isGameLaunchFirstTime"))
-        return;
+    if (store.getBool("isGameLaunchFirstTime")) return;
     // The flag itself is flushed with the first-run profile (GameApplication::setFirstTimeData).
-    for (const char* key : {"isMusicOn", "isSoundOn"})
-        store.setBool(key, true);
+    for (const char* key : {"isMusicOn", "isSoundOn"}) store.setBool(key, true);
     isFirstTimeSetData = true;
 }
 
@@ -77,8 +75,7 @@ bool GameApplication::applicationDidFinishLaunching()
     engine::Director& director = engine::Director::get();
     const engine::Size frame = director.getFrameSize();
     CurscreenSize = {frame.width, frame.height};
-    if (!director.getOpenGLView())
-        director.setOpenGLView(engine::GLView::create(engine::Settings::get().windowTitle));
+    if (!director.getOpenGLView()) director.setOpenGLView(engine::GLView::create(engine::Settings::get().windowTitle));
     director.setAnimationInterval(1.0f / 60);
     screenSize = {kDesignWidth, kDesignHeight};
     director.getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ExactFit);

@@ -30,10 +30,7 @@ void writeProfile(const PlayerData& profile)
             [&](const char* key, const std::string& value) { store.setString(key, value); });
 }
 
-int64_t levelTarget(int32_t level)
-{
-    return level == 1 ? 1300 : 1560 * static_cast<int64_t>(level) - 390;
-}
+int64_t levelTarget(int32_t level) { return level == 1 ? 1300 : 1560 * static_cast<int64_t>(level) - 390; }
 
 // Play never gets near this; points past its target come from a damaged store or server copy.
 // Each level risen unlocks an achievement, looked up among the ones before it: thousands of rises
@@ -49,8 +46,8 @@ void applyLevelRule()
     }
     targetPoints = levelTarget(my_info.level_no);
     if (my_info.points > levelTarget(kHighestLevel)) {
-        engine::log("Points %d are past the target of level %d: ignored, level stays %d", my_info.points,
-                    kHighestLevel, my_info.level_no);
+        engine::log("Points %d are past the target of level %d: ignored, level stays %d", my_info.points, kHighestLevel,
+                    my_info.level_no);
         return;
     }
     while (targetPoints < my_info.points) {
@@ -125,8 +122,7 @@ void GameApplication::register_all_packages_call()
     spider_type_names.insert(spider_type_names.end(), {"", "Common", "Rare", "Legendary"});
     points_values = kPointAwards;
     getUserData();
-    if (my_info.level_no < 1)
-        my_info.level_no = 1;
+    if (my_info.level_no < 1) my_info.level_no = 1;
     applyLevelRule();
 }
 

@@ -60,16 +60,12 @@ int32_t encodeMatchboxPosition(int32_t matchboxIndex, int32_t compartmentIndex)
 std::optional<MatchboxPosition> decodeMatchboxPosition(int32_t code)
 {
     for (int32_t m = 0; m < kMaxMatchboxes; ++m) {
-        if (100 * (m + 1) < code && code < 100 * (m + 2))
-            return MatchboxPosition{m, code - 100 * (m + 1) - 1};
+        if (100 * (m + 1) < code && code < 100 * (m + 2)) return MatchboxPosition{m, code - 100 * (m + 1) - 1};
     }
     return std::nullopt;
 }
 
-bool isNurseryPosition(int32_t code)
-{
-    return code >= kFirstNurseryCode && code < kNurseryCodeLimit;
-}
+bool isNurseryPosition(int32_t code) { return code >= kFirstNurseryCode && code < kNurseryCodeLimit; }
 
 void resetGameGlobals()
 {

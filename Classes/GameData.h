@@ -1,8 +1,8 @@
 #pragma once
 // The game's shared records and globals. Every screen reads and changes these directly.
 #include <array>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -239,7 +239,7 @@ extern bool isSoundOn;
 extern bool isFirstTimeSetData;
 
 // Hand-over globals: one screen sets them, the screen it opens reads them when it is built.
-extern int32_t currentSelectedSpider;  // 1-based into spiderData_var
+extern int32_t currentSelectedSpider;                    // 1-based into spiderData_var
 extern std::vector<int32_t> currentSelectedHabitatItem;  // {matchbox, compartment, item}; empty when none
 extern bool isMoveCurrentSpider;
 extern bool isMoveCurrentHabitatItem;

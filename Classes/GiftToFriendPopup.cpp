@@ -8,16 +8,14 @@ bool GiftToFriendPopup::build(engine::Node* giftHost, std::function<void()> onSe
     host = giftHost;
     markGift = std::move(onSend);
     return question.build(host, "Sell_Send.png",
-                          {[this] { closeGiftPopup(); }, [this](engine::Node* button) {
+                          {[this] { closeGiftPopup(); },
+                           [this](engine::Node* button) {
                                SceneFrame::buttonClickAction(button);
                                giftSpider();
                            }});
 }
 
-void GiftToFriendPopup::closeGiftPopup()
-{
-    question.hide();
-}
+void GiftToFriendPopup::closeGiftPopup() { question.hide(); }
 
 void GiftToFriendPopup::giftSpider()
 {

@@ -43,15 +43,9 @@ std::string picturePath(int32_t itemNumber) { return "habitat_use_" + std::to_st
 
 }  // namespace
 
-engine::Scene* HabitatItemScene::createScene()
-{
-    return SceneFrame::sceneWith<HabitatItemScene>();
-}
+engine::Scene* HabitatItemScene::createScene() { return SceneFrame::sceneWith<HabitatItemScene>(); }
 
-HabitatItemScene::SelectedItem HabitatItemScene::findSelectedItem()
-{
-    return PlacedItems::findSelected();
-}
+HabitatItemScene::SelectedItem HabitatItemScene::findSelectedItem() { return PlacedItems::findSelected(); }
 
 bool HabitatItemScene::init()
 {
@@ -195,10 +189,7 @@ engine::Node* HabitatItemScene::mainTap(engine::Ref* sender) const
     return node_menu.get() || isAnyPopupShowing() ? nullptr : tappedNode(sender);
 }
 
-void HabitatItemScene::goHome()
-{
-    ScreenRoutes::goHome();
-}
+void HabitatItemScene::goHome() { ScreenRoutes::goHome(); }
 
 void HabitatItemScene::mainMenuAction(engine::Ref* sender)
 {
@@ -229,15 +220,9 @@ void HabitatItemScene::navigationMenuAction(engine::Ref* sender)
     if (button->getTag() == kPictureTag) displayBigSpiderPopup();
 }
 
-void HabitatItemScene::displayBigSpiderPopup()
-{
-    bigPicturePopup.show();
-}
+void HabitatItemScene::displayBigSpiderPopup() { bigPicturePopup.show(); }
 
-void HabitatItemScene::closeBigSpiderPopup()
-{
-    bigPicturePopup.hide();
-}
+void HabitatItemScene::closeBigSpiderPopup() { bigPicturePopup.hide(); }
 
 void HabitatItemScene::bigSpiderMenuAction(engine::Ref* sender)
 {
@@ -251,10 +236,7 @@ void HabitatItemScene::displaySellPopup()
     sellPopup.show("Sell This\n" + name + "\nFor " + std::to_string(price / kSaleDivisor) + " Coins ?");
 }
 
-void HabitatItemScene::closeSellPopup()
-{
-    goHome();
-}
+void HabitatItemScene::closeSellPopup() { goHome(); }
 
 void HabitatItemScene::sellSpider()
 {

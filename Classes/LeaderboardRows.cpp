@@ -46,8 +46,7 @@ std::optional<LeaderboardRows::Board> LeaderboardRows::read(const rapidjson::Val
     if (!list || !list->IsArray()) return std::nullopt;
     Board board;
     // Ranks are 32-bit; a reply is far shorter than that, but its length is outside data.
-    const rapidjson::SizeType count =
-        std::min<rapidjson::SizeType>(list->Size(), std::numeric_limits<int32_t>::max());
+    const rapidjson::SizeType count = std::min<rapidjson::SizeType>(list->Size(), std::numeric_limits<int32_t>::max());
     board.playerCount = static_cast<int32_t>(count);
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         LeaderboardData row = rowOf((*list)[i], static_cast<int32_t>(i) + 1, defaultPhoto);
@@ -60,8 +59,8 @@ std::optional<LeaderboardRows::Board> LeaderboardRows::read(const rapidjson::Val
 
 LeaderboardData LeaderboardRows::ownRow()
 {
-    return LeaderboardData{my_info.rank, my_info.photo, my_info.unique_id, my_info.points, my_info.win_fights,
-                           my_info.name};
+    return LeaderboardData{my_info.rank,   my_info.photo,      my_info.unique_id,
+                           my_info.points, my_info.win_fights, my_info.name};
 }
 
 bool LeaderboardRows::isOwnRow(const LeaderboardData& row)

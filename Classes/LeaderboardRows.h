@@ -8,7 +8,7 @@
 #include <vector>
 
 struct LeaderboardData {
-    int32_t rank = 0;  // 1-based place in the reply; the profile's rank for the appended own row
+    int32_t rank = 0;   // 1-based place in the reply; the profile's rank for the appended own row
     std::string photo;  // base64 text of the avatar picture
     std::string unique_id;
     int32_t points = 0;

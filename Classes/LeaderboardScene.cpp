@@ -113,8 +113,8 @@ void LeaderboardScene::updateLeaderBoardListData(LeaderboardData row)
 {
     leaderboardCountLabel->setString(format("ALL %d PLAYERS", leaderboardPlayerCount));
     const bool own = LeaderboardRows::isOwnRow(row);
-    const char* picture = own ? "Leaderboard_Box_03.png"
-                              : (row.rank % 2 == 0 ? "Leaderboard_Box_01.png" : "Leaderboard_Box_02.png");
+    const char* picture =
+        own ? "Leaderboard_Box_03.png" : (row.rank % 2 == 0 ? "Leaderboard_Box_01.png" : "Leaderboard_Box_02.png");
     engine::ImageView* item = ListRows::appendPicture(leaderboardListView, picture);
     if (!item) return;
     const float middle = item->getContentSize().height * 0.5f;

@@ -171,7 +171,7 @@ void MailBoxScene::addCellButtons(int row, const engine::Vec2& centre)
     const float y = centre.y - kButtonDrop;
     Row& cell = rows[static_cast<size_t>(row)];
     cell.instantItem = createButton("MailBox_Potion_Button.png", tag, {centre.x, y},
-                                  [this](engine::Ref* sender) { instantMenuAction(sender); });
+                                    [this](engine::Ref* sender) { instantMenuAction(sender); });
     engine::Label* cost = createLabel(
         format("Instant delivery\n%d Potion", DeliveryCountdown::instantDeliveryCost(delivery)), kInstantFontSize);
     cost->setTextColor(kInstantTextColour);
@@ -181,9 +181,9 @@ void MailBoxScene::addCellButtons(int row, const engine::Vec2& centre)
     fitLabelWidth(cost, kInstantTextLimit);
     cell.instantItem->addChild(cost);
     cell.placeItem = createButton("MailBox_Place.png", tag, {centre.x + kPlaceShift, y},
-                                [this](engine::Ref* sender) { placeMenuAction(sender); });
+                                  [this](engine::Ref* sender) { placeMenuAction(sender); });
     cell.removeItem = createButton("MailBox_Remove.png", tag, {centre.x + kRemoveShift, y},
-                                 [this](engine::Ref* sender) { closeMenuAction(sender); });
+                                   [this](engine::Ref* sender) { closeMenuAction(sender); });
     for (engine::MenuItemImage* button : {cell.instantItem, cell.placeItem, cell.removeItem}) setShown(button, false);
     instantMenu->addChild(cell.instantItem);
     placeMenu->addChild(cell.placeItem);

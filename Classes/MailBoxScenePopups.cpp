@@ -70,9 +70,9 @@ void MailBoxScene::displayInstantDeliveryPopup(int row)
     instantDeliveryRow = row;
     const int32_t cost = DeliveryCountdown::instantDeliveryCost(mailBoxData_var[static_cast<size_t>(row)]);
     const bool affordable = my_info.potions >= 1 && my_info.potions >= cost;
-    PopupFrame::setMessage(instantDeliveryLabel, affordable
-                                                     ? format("Use %d potion to instantly\ndeliver this shipment?", cost)
-                                                     : kNotEnoughPotions);
+    PopupFrame::setMessage(
+        instantDeliveryLabel,
+        affordable ? format("Use %d potion to instantly\ndeliver this shipment?", cost) : kNotEnoughPotions);
     getInstantDeliveryItem(kPotionsTag)->setScale(affordable ? 0.0f : 1.0f);
     getInstantDeliveryItem(kContinueTag)->setScale(affordable ? 0.0f : 1.0f);
     getInstantDeliveryItem(kCancelTag)->setScale(affordable ? 1.0f : 0.0f);

@@ -99,9 +99,9 @@ std::vector<int32_t> MatchPlayers::freePlaces(const std::vector<PlayerInfo>& cou
 {
     std::vector<int32_t> places;
     for (int32_t number = 1; number <= playersPerMatch; ++number) {
-        const bool held = number == localPlayerNr ||
-                          std::any_of(countedPlayers.begin(), countedPlayers.end(),
-                                      [number](const PlayerInfo& p) { return p.PlayerId == number; });
+        const bool held =
+            number == localPlayerNr || std::any_of(countedPlayers.begin(), countedPlayers.end(),
+                                                   [number](const PlayerInfo& p) { return p.PlayerId == number; });
         if (!held) places.push_back(number);
     }
     return places;

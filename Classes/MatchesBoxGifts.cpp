@@ -11,7 +11,4 @@ void MatchesBoxScene::presentReceivedGifts()
     if (giftPopup) giftPopup->showFirstGift();
 }
 
-bool MatchesBoxScene::isGiftPopupShowing() const
-{
-    return giftPopup && giftPopup->isShowing();
-}
+bool MatchesBoxScene::isGiftPopupShowing() const { return giftPopup && giftPopup->isShowing(); }

@@ -26,22 +26,36 @@ constexpr float kLidButtonScaleX = 2.5f;
 constexpr float kLidButtonScaleY = 4.0f;
 const engine::Vec2 kMatchboxButtonPoint{680, 375};
 
+const std::array<engine::Vec2, MatchesBoxScene::kNurseryCompartments> kNurseryPoints = {
+    {{115, 525}, {375, 525}, {635, 525}, {895, 525}, {115, 225}, {375, 225}, {635, 225}, {895, 225}}};
 
-const std::array<engine::Vec2, MatchesBoxScene::kNurseryCompartments> kNurseryPoints = {{
-    {115, 525}, {375, 525}, {635, 525}, {895, 525}, {115, 225}, {375, 225}, {635, 225}, {895, 225}}};
-
-const std::array<engine::Vec2, MatchesBoxScene::kMatchboxItemPoints> kMatchboxPoints = {{
-    {440, 375}, {560, 375}, {680, 375}, {800, 375}, {920, 375},
-    {440, 575}, {560, 575}, {680, 575}, {800, 575}, {920, 575},
-    {440, 175}, {560, 175}, {680, 175}, {800, 175}, {920, 175}}};
+const std::array<engine::Vec2, MatchesBoxScene::kMatchboxItemPoints> kMatchboxPoints = {{{440, 375},
+                                                                                         {560, 375},
+                                                                                         {680, 375},
+                                                                                         {800, 375},
+                                                                                         {920, 375},
+                                                                                         {440, 575},
+                                                                                         {560, 575},
+                                                                                         {680, 575},
+                                                                                         {800, 575},
+                                                                                         {920, 575},
+                                                                                         {440, 175},
+                                                                                         {560, 175},
+                                                                                         {680, 175},
+                                                                                         {800, 175},
+                                                                                         {920, 175}}};
 
 const char* phaseName(engine::Widget::TouchEventType type)
 {
     switch (type) {
-    case engine::Widget::TouchEventType::Began: return "began";
-    case engine::Widget::TouchEventType::Moved: return "moved";
-    case engine::Widget::TouchEventType::Ended: return "ended";
-    case engine::Widget::TouchEventType::Cancelled: return "cancelled";
+    case engine::Widget::TouchEventType::Began:
+        return "began";
+    case engine::Widget::TouchEventType::Moved:
+        return "moved";
+    case engine::Widget::TouchEventType::Ended:
+        return "ended";
+    case engine::Widget::TouchEventType::Cancelled:
+        return "cancelled";
     }
     return "unknown";
 }
@@ -58,10 +72,7 @@ engine::MenuItemImage* createInvisibleButton(const std::string& picture, engine:
 
 // --- construction --------------------------------------------------------------------------------
 
-engine::Scene* MatchesBoxScene::createScene()
-{
-    return SceneFrame::sceneWith<MatchesBoxScene>();
-}
+engine::Scene* MatchesBoxScene::createScene() { return SceneFrame::sceneWith<MatchesBoxScene>(); }
 
 bool MatchesBoxScene::init()
 {
@@ -142,8 +153,7 @@ void MatchesBoxScene::createMatchesBoxs()
         lidButtons[0]->setVisible(false);
         lidButtons[0]->setEnabled(false);
     }
-    for (int i = 0; i < matchboxCount; ++i)
-        createCompartments(i, matchboxList->getItem(i));
+    for (int i = 0; i < matchboxCount; ++i) createCompartments(i, matchboxList->getItem(i));
     updateSpiderData();
 }
 
@@ -279,7 +289,8 @@ void MatchesBoxScene::closeMatchbox(int matchbox)
 void MatchesBoxScene::openMatchbox(int matchbox)
 {
     applyLidPicture(matchbox, true);
-    if (engine::MenuItemImage* button = compartmentButtons[matchbox].empty() ? nullptr : compartmentButtons[matchbox][0])
+    if (engine::MenuItemImage* button =
+            compartmentButtons[matchbox].empty() ? nullptr : compartmentButtons[matchbox][0])
         button->setEnabled(button->getChildByName(kSpiderNodeName) != nullptr);
 }
 
@@ -340,33 +351,20 @@ void MatchesBoxScene::spiderClick_Action(engine::Ref* sender)
     putItem_Action(button->getTag());
 }
 
-void MatchesBoxScene::showHabitatItemPopup()
-{
-    ScreenRoutes::goToHabitatItemScreen();
-}
+void MatchesBoxScene::showHabitatItemPopup() { ScreenRoutes::goToHabitatItemScreen(); }
 
 void MatchesBoxScene::openCareScreenAt(int32_t code)
 {
-    if (skeleton::SkeletonAnimation* spider = spiderNodeAt(code))
-        ScreenRoutes::goToCareScreen(spider->getTag());
+    if (skeleton::SkeletonAnimation* spider = spiderNodeAt(code)) ScreenRoutes::goToCareScreen(spider->getTag());
 }
 
-void MatchesBoxScene::reloadHomeScreen()
-{
-    ScreenRoutes::goHome();
-}
+void MatchesBoxScene::reloadHomeScreen() { ScreenRoutes::goHome(); }
 
 // --- popups --------------------------------------------------------------------------------------
 
-bool MatchesBoxScene::isPopupShowing() const
-{
-    return alert.isOpen() || isGiftPopupShowing();
-}
+bool MatchesBoxScene::isPopupShowing() const { return alert.isOpen() || isGiftPopupShowing(); }
 
-void MatchesBoxScene::displayAlertPopup(const std::string& text, int mode)
-{
-    alert.displayAlertPopup(text, mode);
-}
+void MatchesBoxScene::displayAlertPopup(const std::string& text, int mode) { alert.displayAlertPopup(text, mode); }
 
 // --- finding compartments ------------------------------------------------------------------------
 

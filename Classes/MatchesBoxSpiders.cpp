@@ -22,8 +22,8 @@ constexpr float kSecondsPerUnit = 2.0f / 100;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kWanderPauseChance = 10;
 
-const std::array<engine::Vec2, MatchesBoxScene::kWanderPoints> kWanderTable = {{
-    {480, 585}, {480, 185}, {880, 185}, {880, 585}, {680, 585}, {880, 385}, {480, 385}, {680, 185}}};
+const std::array<engine::Vec2, MatchesBoxScene::kWanderPoints> kWanderTable = {
+    {{480, 585}, {480, 185}, {880, 185}, {880, 585}, {680, 585}, {880, 385}, {480, 385}, {680, 185}}};
 
 engine::Vec2 centreOf(const engine::Node* node)
 {
@@ -39,10 +39,7 @@ void playLooped(skeleton::SkeletonAnimation* spider, const std::string& animatio
 
 }  // namespace
 
-std::string MatchesBoxScene::spiderAtlasName(const SpiderInfo& spider)
-{
-    return SpiderLooks::atlasName(spider);
-}
+std::string MatchesBoxScene::spiderAtlasName(const SpiderInfo& spider) { return SpiderLooks::atlasName(spider); }
 
 engine::Vec2 MatchesBoxScene::wanderPoint(int point)
 {
@@ -54,10 +51,7 @@ float MatchesBoxScene::getAngle(const engine::Vec2& a, const engine::Vec2& b)
     return -90.0f - std::atan2(a.y - b.y, a.x - b.x) * kDegreesPerRadian;
 }
 
-void MatchesBoxScene::applyHatching(SpiderData& spider, int64_t now)
-{
-    SpiderRules::applyHatching(spider, now);
-}
+void MatchesBoxScene::applyHatching(SpiderData& spider, int64_t now) { SpiderRules::applyHatching(spider, now); }
 
 int32_t MatchesBoxScene::msPerStrengthPoint(const SpiderData& spider)
 {
@@ -178,9 +172,9 @@ void MatchesBoxScene::spiderMoveAction(engine::Node* button, int last)
     int point = engine::Random::get().randomInt(1, kWanderPoints);
     while (point == last) point = engine::Random::get().randomInt(1, kWanderPoints);
     const engine::Vec2 from = button->getPosition();
-    button->runAction(engine::Sequence::create(
-        spiderRunAction(from, point, button),
-        engine::CallFunc::create([this, button, point] { spiderMoveNext(button, point); })));
+    button->runAction(
+        engine::Sequence::create(spiderRunAction(from, point, button),
+                                 engine::CallFunc::create([this, button, point] { spiderMoveNext(button, point); })));
 }
 
 engine::Action* MatchesBoxScene::spiderRunAction(const engine::Vec2& from, int point, engine::Node* button)
@@ -191,10 +185,10 @@ engine::Action* MatchesBoxScene::spiderRunAction(const engine::Vec2& from, int p
     auto* spider = button->getChildByName<skeleton::SkeletonAnimation>(kSpiderNodeName);
     const std::string turn = angle - button->getRotation() <= 0 ? "Left" : "Right";
 
-    auto* turnSequence = engine::Sequence::create(
-        engine::CallFunc::create([this, button, turn] { spiderTurnAnimation(button, turn); }),
-        engine::RotateTo::create(kTurnSeconds, angle),
-        engine::CallFunc::create([this, button] { spiderFaceFront(button); }));
+    auto* turnSequence =
+        engine::Sequence::create(engine::CallFunc::create([this, button, turn] { spiderTurnAnimation(button, turn); }),
+                                 engine::RotateTo::create(kTurnSeconds, angle),
+                                 engine::CallFunc::create([this, button] { spiderFaceFront(button); }));
     auto* move = engine::MoveTo::create(duration, target);
 
     const int draw = engine::Random::get().randomInt(1, kWanderPauseChance);
@@ -214,7 +208,4 @@ void MatchesBoxScene::spiderFaceFront(engine::Node* button)
     playLooped(button->getChildByName<skeleton::SkeletonAnimation>(kSpiderNodeName), "Front");
 }
 
-void MatchesBoxScene::spiderMoveNext(engine::Node* button, int reached)
-{
-    spiderMoveAction(button, reached);
-}
+void MatchesBoxScene::spiderMoveNext(engine::Node* button, int reached) { spiderMoveAction(button, reached); }

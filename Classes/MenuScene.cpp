@@ -45,8 +45,8 @@ void MenuScene::createMainMenu()
     gridMenu->setPosition(0, 0);
     for (int view = kGridFirstView; view <= kGridLastView; ++view) {
         const std::string picture = "Menu_Button_" + std::to_string(view) + ".png";
-        engine::MenuItemImage* button = engine::MenuItemImage::create(
-            picture, picture, [this](engine::Ref* sender) { mainMenuAction(sender); });
+        engine::MenuItemImage* button =
+            engine::MenuItemImage::create(picture, picture, [this](engine::Ref* sender) { mainMenuAction(sender); });
         if (!button) continue;
         applyScreenScale(button);
         button->setTag(view);

@@ -9,9 +9,9 @@ namespace MenuViews {
 
 struct Entry {
     int number;
-    const char* title;   // null keeps the panel's title
-    int zOrder;          // 0 between grid and panel, 5001 above the panel
-    bool disablesPanel;  // the panel's buttons are disabled before the view is built
+    const char* title;                     // null keeps the panel's title
+    int zOrder;                            // 0 between grid and panel, 5001 above the panel
+    bool disablesPanel;                    // the panel's buttons are disabled before the view is built
     std::function<engine::Node*()> build;  // constructed and created; null when that fails
 };
 

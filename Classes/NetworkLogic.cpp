@@ -43,8 +43,7 @@ uint8_t asByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255
 
 NetworkLogic* NetworkLogic::getInstance()
 {
-    if (!instance())
-        instance().reset(new NetworkLogic());
+    if (!instance()) instance().reset(new NetworkLogic());
     return instance().get();
 }
 
@@ -52,8 +51,7 @@ void NetworkLogic::resetForTests() { instance().reset(); }
 
 void NetworkLogic::shutdown()
 {
-    if (!instance())
-        return;
+    if (!instance()) return;
     instance()->disconnect();
     instance().reset();
 }
@@ -88,8 +86,7 @@ void NetworkLogic::run()
 {
     const State state = getState();
     const Input input = lastInput;
-    if (state == STATE_INITIALIZED)
-        connect();
+    if (state == STATE_INITIALIZED) connect();
     if (state == STATE_CONNECTED && input == INPUT_2 && !lastJoinedRoom.empty()) {
         client->opJoinRoom(lastJoinedRoom, true);
         accessor.setState(STATE_JOINING);
@@ -138,8 +135,7 @@ void NetworkLogic::disconnect()
 
 void NetworkLogic::diagnostic(int level, const char* format, ...)
 {
-    if (level > kDebugOutputLevel)
-        return;
+    if (level > kDebugOutputLevel) return;
     char text[512];
     va_list args;
     va_start(args, format);
@@ -174,8 +170,7 @@ void NetworkLogic::disconnectReturn() { accessor.setState(STATE_DISCONNECTED); }
 
 void NetworkLogic::joined(int playerNr)
 {
-    if (const relay::Room* room = client->currentRoom())
-        lastJoinedRoom = room->name;
+    if (const relay::Room* room = client->currentRoom()) lastJoinedRoom = room->name;
     localPlayerNr = playerNr;
     diagnostic(3, "localPlayerNr: %d", playerNr);
     accessor.setState(STATE_JOINED);
@@ -183,24 +178,21 @@ void NetworkLogic::joined(int playerNr)
 
 void NetworkLogic::joinRandomRoomReturn(int playerNr, int errorCode, const std::string& errorText)
 {
-    if (errorCode == 0)
-        return joined(playerNr);
+    if (errorCode == 0) return joined(playerNr);
     diagnostic(1, "%s", errorText.c_str());
     accessor.setState(STATE_JOIN_FAILED);
 }
 
 void NetworkLogic::joinOrCreateRoomReturn(int playerNr, int errorCode, const std::string& errorText)
 {
-    if (errorCode == 0)
-        return joined(playerNr);
+    if (errorCode == 0) return joined(playerNr);
     diagnostic(1, "%s", errorText.c_str());
     accessor.setState(STATE_CONNECTED);
 }
 
 void NetworkLogic::joinRoomReturn(int playerNr, int errorCode, const std::string& errorText)
 {
-    if (errorCode == 0)
-        return joined(playerNr);
+    if (errorCode == 0) return joined(playerNr);
     // The room is gone or will not take us back: it is not tried again.
     lastJoinedRoom.clear();
     diagnostic(1, "%s", errorText.c_str());

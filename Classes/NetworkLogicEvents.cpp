@@ -20,16 +20,14 @@ enum EventCode : uint8_t {
 relay::Table floats(std::initializer_list<std::pair<int32_t, float>> entries)
 {
     relay::Table table;
-    for (const auto& [key, value] : entries)
-        table.set(key, relay::Value::float32(value));
+    for (const auto& [key, value] : entries) table.set(key, relay::Value::float32(value));
     return table;
 }
 
 relay::Table integers(std::initializer_list<std::pair<int32_t, int32_t>> entries)
 {
     relay::Table table;
-    for (const auto& [key, value] : entries)
-        table.set(key, relay::Value::int32(value));
+    for (const auto& [key, value] : entries) table.set(key, relay::Value::int32(value));
     return table;
 }
 
@@ -54,8 +52,7 @@ int32_t intAt(const relay::Table& table, int32_t key) { return table.getInt(key)
 const relay::Table* firstTable(const relay::Value& payload)
 {
     const relay::Array* array = payload.asArray();
-    if (!array || array->empty())
-        return nullptr;
+    if (!array || array->empty()) return nullptr;
     return array->front().asTable();
 }
 

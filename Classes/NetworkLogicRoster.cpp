@@ -17,10 +17,7 @@ relay::Table oneEntry(const std::string& key, relay::Value value)
     return table;
 }
 
-bool flagOf(const relay::Table& properties, const std::string& key)
-{
-    return properties.getBool(key).value_or(false);
-}
+bool flagOf(const relay::Table& properties, const std::string& key) { return properties.getBool(key).value_or(false); }
 
 }  // namespace
 
@@ -38,8 +35,7 @@ std::vector<PlayerInfo> NetworkLogic::listAllPlayer() const
 {
     std::vector<PlayerInfo> listed;
     const relay::Room* room = client->currentRoom();
-    if (!room)
-        return listed;
+    if (!room) return listed;
     for (const relay::Player& player : room->players) {
         const std::string* text = player.properties.getText(kPlayerInfoKey);
         PlayerInfo entry = PlayerInfo::fromJson(text ? *text : std::string());
@@ -62,8 +58,7 @@ void NetworkLogic::setCurrentRoomInfo()
 void NetworkLogic::getCurrentRoomInfo()
 {
     const relay::Room* room = client->currentRoom();
-    if (!room)
-        return;
+    if (!room) return;
     currentRoomInfo.name = room->name;
     currentRoomInfo.maxPlayers = room->maxPlayers;
     currentRoomInfo.playerCount = room->playerCount();
@@ -93,8 +88,7 @@ void NetworkLogic::opStopAllowedJoinRoom()
 
 bool NetworkLogic::isPlayerInActive(int playerNumber) const
 {
-    if (getState() != STATE_JOINED)
-        return playerNumber != localPlayerNr;
+    if (getState() != STATE_JOINED) return playerNumber != localPlayerNr;
     const relay::Room* room = client->currentRoom();
     const relay::Player* player = room ? room->player(playerNumber) : nullptr;
     return !player || player->isInactive;
@@ -102,7 +96,6 @@ bool NetworkLogic::isPlayerInActive(int playerNumber) const
 
 PlayerInfo* NetworkLogic::rosterEntry(int playerNumber)
 {
-    if (playerNumber < 0 || playerNumber >= static_cast<int>(players.size()))
-        return nullptr;
+    if (playerNumber < 0 || playerNumber >= static_cast<int>(players.size())) return nullptr;
     return &players[static_cast<size_t>(playerNumber)];
 }

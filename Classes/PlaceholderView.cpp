@@ -23,8 +23,7 @@ bool PlaceholderView::init()
     engine::Label* name = createLabel(viewClass, kNameFontSize);
     name->setPosition(540, 960);
     addChild(name);
-    if (releasesPanel)
-        scheduleOnce([this](float) { releaseHostPanel(); }, kReleaseDelaySeconds, "releaseHostPanel");
+    if (releasesPanel) scheduleOnce([this](float) { releaseHostPanel(); }, kReleaseDelaySeconds, "releaseHostPanel");
     return true;
 }
 

@@ -19,7 +19,9 @@ public:
 
 protected:
     PlaceholderView(std::string viewClass, bool releasesPanel)
-        : viewClass(std::move(viewClass)), releasesPanel(releasesPanel) {}
+        : viewClass(std::move(viewClass)), releasesPanel(releasesPanel)
+    {
+    }
 
 private:
     friend class SceneFrame;  // createLayer constructs it

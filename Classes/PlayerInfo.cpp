@@ -28,21 +28,17 @@ std::string sixDecimals(float value)
 std::string stringMember(const rapidjson::Value& object, const char* name)
 {
     const auto member = object.FindMember(name);
-    if (member == object.MemberEnd() || !member->value.IsString())
-        return {};
+    if (member == object.MemberEnd() || !member->value.IsString()) return {};
     return std::string(member->value.GetString(), member->value.GetStringLength());
 }
 
 bool namesARealSpider(const PlayerInfo& info)
 {
-    if (info.spiderType != kCommonSpiderType && info.spiderType != kLegendarySpiderType)
-        return false;
+    if (info.spiderType != kCommonSpiderType && info.spiderType != kLegendarySpiderType) return false;
     const bool legendary = info.spiderType == kLegendarySpiderType;
     const int32_t lowestColour = legendary ? 0 : 1;
-    if (info.spiderNo < 1 || info.spiderColor < lowestColour || info.spiderColor > kLastColour)
-        return false;
-    if (!GameCatalogues::findSpiderTemplate(info.spiderNo, info.spiderColor, info.spiderType))
-        return false;
+    if (info.spiderNo < 1 || info.spiderColor < lowestColour || info.spiderColor > kLastColour) return false;
+    if (!GameCatalogues::findSpiderTemplate(info.spiderNo, info.spiderColor, info.spiderType)) return false;
     return info.spiderMaxStrength > 0 && info.spiderMaxStrength <= kMaxSaneStrength && info.spiderStrength >= 0 &&
            info.spiderStrength <= info.spiderMaxStrength;
 }
@@ -72,8 +68,7 @@ PlayerInfo PlayerInfo::fromJson(const std::string& text)
     rapidjson::Document document;
     // Iterative: the other player's text must not be able to exhaust the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject())
-        return {};
+    if (document.HasParseError() || !document.IsObject()) return {};
     PlayerInfo info;
     info.PlayerName = stringMember(document, "PlayerName");
     info.spider_name = stringMember(document, "spider_name");

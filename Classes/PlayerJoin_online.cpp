@@ -75,12 +75,23 @@ void PlayerJoin_online::update(float)
 {
     logic().run();
     switch (logic().getState()) {
-    case STATE_CONNECTED: connectNetworkDone(); break;
-    case STATE_JOINED: joinRoomDone(); break;
-    case STATE_LEFT: leaveRoomDone(); break;
-    case STATE_DISCONNECTED: disConnectNetworkDone(); break;
-    case STATE_JOIN_FAILED: createRoom(); break;
-    default: break;
+    case STATE_CONNECTED:
+        connectNetworkDone();
+        break;
+    case STATE_JOINED:
+        joinRoomDone();
+        break;
+    case STATE_LEFT:
+        leaveRoomDone();
+        break;
+    case STATE_DISCONNECTED:
+        disConnectNetworkDone();
+        break;
+    case STATE_JOIN_FAILED:
+        createRoom();
+        break;
+    default:
+        break;
     }
     if (logic().playerInfoChanged) {
         logic().playerInfoChanged = false;

@@ -12,8 +12,8 @@ constexpr float kMessageLimit = 810;
 // On tall screens the dimming must reach the window's edges beyond the design area.
 void addTallScreenDimming(engine::LayerColor* layer)
 {
-    auto* frameDimming = engine::LayerColor::create(
-        engine::Color4B{0, 0, 0, PopupFrame::kDimOpacity}, CurscreenSize.width, CurscreenSize.height);
+    auto* frameDimming = engine::LayerColor::create(engine::Color4B{0, 0, 0, PopupFrame::kDimOpacity},
+                                                    CurscreenSize.width, CurscreenSize.height);
     frameDimming->setPosition((kDesignWidth - CurscreenSize.width) * 0.5f,
                               (kDesignHeight - CurscreenSize.height) * 0.5f);
     layer->addChild(frameDimming);
@@ -74,8 +74,8 @@ void PopupFrame::hide(bool atOnce)
         panel_->setScale(0);
     } else {
         panel_->runAction(engine::ScaleTo::create(kAnimationSeconds, 0));
-        layer_->runAction(engine::Sequence::create(engine::DelayTime::create(kAnimationSeconds),
-                                                   engine::ScaleTo::create(0, 0)));
+        layer_->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kAnimationSeconds), engine::ScaleTo::create(0, 0)));
     }
     if (onHide) onHide();
 }
@@ -99,8 +99,8 @@ engine::Menu* PopupFrame::addButtonMenu()
     return menu;
 }
 
-engine::MenuItemImage* PopupFrame::addButtonAt(engine::Menu* menu, const std::string& picture, int tag,
-                                               float widthPart, const engine::MenuCallback& onTap, float y)
+engine::MenuItemImage* PopupFrame::addButtonAt(engine::Menu* menu, const std::string& picture, int tag, float widthPart,
+                                               const engine::MenuCallback& onTap, float y)
 {
     engine::MenuItemImage* item =
         SceneFrame::createButton(picture, tag, {panel_->getContentSize().width * widthPart, y}, onTap);
@@ -137,7 +137,4 @@ void PopupFrame::locksPanelOf(engine::Node* owner)
     onHide = [owner] { TopBottomPanel::lockPanelOf(owner, false); };
 }
 
-bool PopupFrame::isShowing() const
-{
-    return layer_ && layer_->getScale() > 0;
-}
+bool PopupFrame::isShowing() const { return layer_ && layer_->getScale() > 0; }

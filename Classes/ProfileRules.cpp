@@ -55,10 +55,7 @@ std::string ProfileRules::achievementText(const std::string& description)
     return description;
 }
 
-bool ProfileRules::isAvatarAvailable(int32_t level, int avatar)
-{
-    return static_cast<int64_t>(level) + 4 >= avatar;
-}
+bool ProfileRules::isAvatarAvailable(int32_t level, int avatar) { return static_cast<int64_t>(level) + 4 >= avatar; }
 
 int32_t ProfileRules::countryCount()
 {
@@ -80,7 +77,4 @@ std::string ProfileRules::countryName(int32_t country)
     return country_Names[static_cast<size_t>(country)];
 }
 
-std::string ProfileRules::editableName(const std::string& name)
-{
-    return validUtf8Prefix(name, kNameLength);
-}
+std::string ProfileRules::editableName(const std::string& name) { return validUtf8Prefix(name, kNameLength); }

@@ -185,8 +185,8 @@ engine::Label* ProfileScene::addPanelLabel(const std::string& text, const engine
 void ProfileScene::addViewTexts()
 {
     const float w = viewPanel->getContentSize().width;
-    nameLabel = addPanelLabel(format("%s", my_info.name.c_str()), {w / 2, 1559}, kNameFontSize, kPopupTextColour,
-                              kNameLimit);
+    nameLabel =
+        addPanelLabel(format("%s", my_info.name.c_str()), {w / 2, 1559}, kNameFontSize, kPopupTextColour, kNameLimit);
     nameLabel->setAnchorPoint({0.5f, 0.5f});
 
     engine::Sprite* upperCaption = pictureOrEmpty("Profile_Text_Up.png");
@@ -203,12 +203,12 @@ void ProfileScene::addViewTexts()
     flagSprite->setScale(kFlagScale);
     viewPanel->addChild(flagSprite);
 
-    levelLabel = addPanelLabel(format("%.2d", my_info.level_no), {560, 1368}, kRecordFontSize, kPopupTextColour,
-                               kFieldLimit);
+    levelLabel =
+        addPanelLabel(format("%.2d", my_info.level_no), {560, 1368}, kRecordFontSize, kPopupTextColour, kFieldLimit);
     friendCodeLabel = addPanelLabel(format("%s", my_info.unique_id.c_str()), {560, 1268}, kRecordFontSize,
                                     kPopupTextColour, kFieldLimit);
-    rankLabel = addPanelLabel(format("%.2d", my_info.rank), {560, 1211}, kRecordFontSize, kPopupTextColour,
-                              kFieldLimit);
+    rankLabel =
+        addPanelLabel(format("%.2d", my_info.rank), {560, 1211}, kRecordFontSize, kPopupTextColour, kFieldLimit);
     addExperienceBar();
     fightsLabel = addPanelLabel(format("%d of %d", my_info.win_fights, my_info.total_fights), {240, 1066},
                                 kFightFontSize, kWhite, kFieldLimit);
@@ -253,8 +253,8 @@ engine::Widget* ProfileScene::createAchievementRow(size_t index)
     time->setTextColor(kPopupTextColour);
     time->setAnchorPoint({1, 0.5f});
     time->setAlignment(engine::TextHAlignment::Right);
-    engine::Label* description = createLabel(ProfileRules::achievementText(achievement.description),
-                                             kDescriptionFontSize);
+    engine::Label* description =
+        createLabel(ProfileRules::achievementText(achievement.description), kDescriptionFontSize);
     description->setTextColor(kDescriptionColour);
     description->setWidth(kDescriptionWidth);
 
@@ -301,10 +301,17 @@ void ProfileScene::mainMenuAction(engine::Ref* sender)
     if (!button || isEditorOpen() || isFeedbackOpen()) return;
     buttonClickAction(button);
     switch (button->getTag()) {
-    case kEditTag: displayEditProfilePopup(); break;
-    case kFeedbackTag: displayFeedbackPopup(); break;
-    case kMailTag: openSupportMailSoon(); break;
-    default: break;
+    case kEditTag:
+        displayEditProfilePopup();
+        break;
+    case kFeedbackTag:
+        displayFeedbackPopup();
+        break;
+    case kMailTag:
+        openSupportMailSoon();
+        break;
+    default:
+        break;
     }
 }
 
@@ -333,21 +340,15 @@ void ProfileScene::createFeedbackPopup()
     panel->addChild(feedbackLabel);
 
     feedbackBackItem = createButton("Feedback_Back.png", 1, {panel->getContentSize().width / 2, kFeedbackBackY},
-                                     [this](engine::Ref* sender) { feedbackMenuAction(sender); });
+                                    [this](engine::Ref* sender) { feedbackMenuAction(sender); });
     engine::Menu* menu = engine::Menu::create(feedbackBackItem);
     menu->setPosition(0, 0);
     panel->addChild(menu);
 }
 
-void ProfileScene::displayFeedbackPopup()
-{
-    feedback.showAtOnce();
-}
+void ProfileScene::displayFeedbackPopup() { feedback.showAtOnce(); }
 
-void ProfileScene::closeFeedbackPopup()
-{
-    feedback.hide(true);
-}
+void ProfileScene::closeFeedbackPopup() { feedback.hide(true); }
 
 void ProfileScene::feedbackMenuAction(engine::Ref* sender)
 {

@@ -107,8 +107,8 @@ private:
     void openSupportMailSoon();
     // The panel drawn everywhere but where the hole picture is, clipped to the panel's own shape.
     static engine::ClippingNode* createWindowMask(const std::string& holePicture, const std::string& panelPicture,
-                                                  const engine::Vec2& windowPosition,
-                                                  const engine::Vec2& maskPosition, bool inverted);
+                                                  const engine::Vec2& windowPosition, const engine::Vec2& maskPosition,
+                                                  bool inverted);
     // Every part of the view is laid out on its picture, even when the picture is missing.
     static engine::Sprite* pictureOrEmpty(const std::string& picture);
     // A vertical list that stops at its ends, clips and keeps its touches; the editor's lists show

@@ -97,7 +97,7 @@ void ProfileScene::createEditProfilePopup()
     addAvatarGrid();
 
     okItem = createButton("EditProfile_Ok.png", kOkTag, {panelSize.width / 2, kOkY},
-                           [this](engine::Ref* sender) { editProfileMenuAction(sender); });
+                          [this](engine::Ref* sender) { editProfileMenuAction(sender); });
     menu->addChild(okItem);
     editPanel->addChild(menu);
 }
@@ -106,9 +106,9 @@ void ProfileScene::createEditProfilePopup()
 
 void ProfileScene::addCountryButton(engine::Menu* menu)
 {
-    countryItem = createButton(kCountryButtonPicture, kCountryTag,
-                                {editPanel->getContentSize().width / 2, kCountryButtonY},
-                                [this](engine::Ref* sender) { editProfileMenuAction(sender); });
+    countryItem =
+        createButton(kCountryButtonPicture, kCountryTag, {editPanel->getContentSize().width / 2, kCountryButtonY},
+                     [this](engine::Ref* sender) { editProfileMenuAction(sender); });
     countryItem->setDisabledImage(kCountryButtonPicture);
     menu->addChild(countryItem);
 
@@ -200,8 +200,9 @@ void ProfileScene::addNameBox()
     namePanel->setPosition(editPanel->getContentSize().width / 2, kNamePanelY);
     editPanel->addChild(namePanel);
     const float height = namePanel->getContentSize().height;
-    nameEditBox = createTextBox({kNameBoxWidth, kNameBoxHeightShare * height}, static_cast<int>(ProfileRules::kNameLength),
-                                kNameFontSize, kNameColour, engine::TextHAlignment::Left);
+    nameEditBox =
+        createTextBox({kNameBoxWidth, kNameBoxHeightShare * height}, static_cast<int>(ProfileRules::kNameLength),
+                      kNameFontSize, kNameColour, engine::TextHAlignment::Left);
     nameEditBox->setPosition(kNameBoxX, height / 2);
     namePanel->addChild(nameEditBox);
 }

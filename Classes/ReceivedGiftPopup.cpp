@@ -1,13 +1,12 @@
 #include "ReceivedGiftPopup.h"
 
-
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
-#include "ServerRequests.h"
 #include "MailboxDeliveries.h"
-#include "ScreenRoutes.h"
 #include "SceneFrame.h"
+#include "ScreenRoutes.h"
+#include "ServerRequests.h"
 #include "SpiderLooks.h"
 #include "TextFormat.h"
 #include "TopBottomPanel.h"
@@ -92,18 +91,20 @@ engine::MenuItemImage* ReceivedGiftPopup::addItem(const std::string& picture, in
 engine::MenuItemImage* ReceivedGiftPopup::getItem(int tag) const
 {
     switch (tag) {
-    case kSellTag: return giftSellItem;
-    case kAcceptTag: return giftAcceptItem;
-    case kContinueTag: return giftContinueItem;
-    case kMailboxTag: return giftMailboxItem;
-    default: return nullptr;
+    case kSellTag:
+        return giftSellItem;
+    case kAcceptTag:
+        return giftAcceptItem;
+    case kContinueTag:
+        return giftContinueItem;
+    case kMailboxTag:
+        return giftMailboxItem;
+    default:
+        return nullptr;
     }
 }
 
-bool ReceivedGiftPopup::isUsableGift(const Gift& gift)
-{
-    return MailboxDeliveries::isUsableGift(gift);
-}
+bool ReceivedGiftPopup::isUsableGift(const Gift& gift) { return MailboxDeliveries::isUsableGift(gift); }
 
 void ReceivedGiftPopup::showFirstGift()
 {
@@ -187,10 +188,7 @@ std::string ReceivedGiftPopup::showGiftContents(const Gift& gift)
     return "One\n" + name + "\nhas been sent to you by\n" + gift.gift_from;
 }
 
-void ReceivedGiftPopup::closeGiftPopup(bool atOnce)
-{
-    popup.hide(atOnce);
-}
+void ReceivedGiftPopup::closeGiftPopup(bool atOnce) { popup.hide(atOnce); }
 
 void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
 {

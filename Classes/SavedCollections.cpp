@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -97,8 +97,7 @@ public:
 private:
     void separate()
     {
-        if (!first_)
-            text_ += ',';
+        if (!first_) text_ += ',';
         first_ = false;
     }
     void key(std::string_view name)
@@ -122,8 +121,7 @@ private:
         size_t plain = 0;
         for (size_t i = 0; i < value.size(); ++i) {
             const char* escape = escapeOf(value[i]);
-            if (!escape)
-                continue;
+            if (!escape) continue;
             text_.append(value.data() + plain, i - plain);
             plain = i + 1;
             if (*escape) {
@@ -142,15 +140,24 @@ private:
     static const char* escapeOf(char c)
     {
         switch (c) {
-        case '"': return "\\\"";
-        case '\\': return "\\\\";
-        case '/': return "\\/";
-        case '\b': return "\\b";
-        case '\f': return "\\f";
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\t': return "\\t";
-        default: return static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? "" : nullptr;
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '/':
+            return "\\/";
+        case '\b':
+            return "\\b";
+        case '\f':
+            return "\\f";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? "" : nullptr;
         }
     }
 
@@ -170,11 +177,9 @@ std::vector<size_t> inNameOrder(size_t count)
             number *= 10;
             continue;
         }
-        if (number >= count)
-            number /= 10;
+        if (number >= count) number /= 10;
         ++number;
-        while (number % 10 == 0)
-            number /= 10;
+        while (number % 10 == 0) number /= 10;
     }
     return order;
 }
@@ -273,15 +278,11 @@ std::unique_ptr<ParsedText> parsedObject(const std::string& text)
 {
     auto parsed = std::make_unique<ParsedText>();
     parsed->characters = text;
-    if (!JsonReader::parseObjectInPlace(parsed->characters, parsed->document))
-        return nullptr;
+    if (!JsonReader::parseObjectInPlace(parsed->characters, parsed->document)) return nullptr;
     return parsed;
 }
 
-size_t memberCount(const JsonValue* object)
-{
-    return object && object->IsObject() ? object->MemberCount() : 0;
-}
+size_t memberCount(const JsonValue* object) { return object && object->IsObject() ? object->MemberCount() : 0; }
 
 // The value of a text of an optional '-' and at most 15 digits, which every saved number is;
 // nullopt for any other text. Such a value is exact as a double too.
@@ -290,12 +291,10 @@ std::optional<int64_t> plainInteger(std::string_view text)
     constexpr size_t kMostExactDigits = 15;
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > kMostExactDigits)
-        return std::nullopt;
+    if (digits.empty() || digits.size() > kMostExactDigits) return std::nullopt;
     int64_t value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
     return negative ? -value : value;
@@ -307,25 +306,19 @@ int32_t intFromChars(std::string_view text)
 {
     const std::optional<int64_t> plain = plainInteger(text);
     const long long value = plain ? *plain : std::strtoll(text.data(), nullptr, 10);
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
 }
 
 int64_t int64FromChars(std::string_view text)
 {
-    if (const std::optional<int64_t> plain = plainInteger(text))
-        return *plain;
+    if (const std::optional<int64_t> plain = plainInteger(text)) return *plain;
     const double value = std::strtod(text.data(), nullptr);
     constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (std::isnan(value))
-        return 0;
-    if (value >= kTwoTo63)
-        return std::numeric_limits<int64_t>::max();
-    if (value < -kTwoTo63)
-        return std::numeric_limits<int64_t>::min();
+    if (std::isnan(value)) return 0;
+    if (value >= kTwoTo63) return std::numeric_limits<int64_t>::max();
+    if (value < -kTwoTo63) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(value);
 }
 
@@ -341,25 +334,16 @@ double decimalFromChars(std::string_view text)
 float floatFromChars(std::string_view text)
 {
     const double value = decimalFromChars(text);
-    if (std::isnan(value))
-        return 0.0f;
-    if (value > FLT_MAX)
-        return FLT_MAX;
-    if (value < -FLT_MAX)
-        return -FLT_MAX;
+    if (std::isnan(value)) return 0.0f;
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
     return static_cast<float>(value);
 }
 
-std::string_view nameOf(const JsonValue& name)
-{
-    return {name.GetString(), name.GetStringLength()};
-}
+std::string_view nameOf(const JsonValue& name) { return {name.GetString(), name.GetStringLength()}; }
 
 // Called only while compiling a lookup of a name that is not in its record's table: an error.
-inline size_t nameIsNotAField()
-{
-    return 0;
-}
+inline size_t nameIsNotAField() { return 0; }
 
 // The members one record reads, named in the order its writer puts them, so that a walk over a
 // saved record's members meets them in turn.
@@ -371,8 +355,7 @@ struct Fields {
     consteval size_t operator()(std::string_view name) const
     {
         for (size_t field = 0; field < N; ++field) {
-            if (names[field] == name)
-                return field;
+            if (names[field] == name) return field;
         }
         return nameIsNotAField();
     }
@@ -414,14 +397,12 @@ public:
     ElementReader child(size_t field, FieldNames names)
     {
         const JsonValue* value = lookup(field);
-        if (value && !value->IsObject())
-            fail(std::string(names_[field]) + " is not an object");
+        if (value && !value->IsObject()) fail(std::string(names_[field]) + " is not an object");
         return ElementReader(value, names, problem_);
     }
     void require(bool condition, const char* what)
     {
-        if (!condition)
-            fail(what);
+        if (!condition) fail(what);
     }
     const JsonValue* object() const { return object_; }
     bool ok() const { return problem_.empty(); }
@@ -432,10 +413,8 @@ private:
         size_t next = 0;
         for (auto member = object_->MemberBegin(); member != object_->MemberEnd(); ++member) {
             const size_t field = fieldNamed(nameOf(member->name), next);
-            if (field == names_.size())
-                continue;
-            if (!found_[field])
-                found_[field] = &member->value;
+            if (field == names_.size()) continue;
+            if (!found_[field]) found_[field] = &member->value;
             next = field + 1;
         }
     }
@@ -443,12 +422,10 @@ private:
     size_t fieldNamed(std::string_view name, size_t from) const
     {
         for (size_t field = from; field < names_.size(); ++field) {
-            if (names_[field] == name)
-                return field;
+            if (names_[field] == name) return field;
         }
         for (size_t field = 0; field < from && field < names_.size(); ++field) {
-            if (names_[field] == name)
-                return field;
+            if (names_[field] == name) return field;
         }
         return names_.size();
     }
@@ -469,17 +446,14 @@ private:
     }
     const JsonValue* lookup(size_t field)
     {
-        if (!object_)
-            return nullptr;
+        if (!object_) return nullptr;
         const JsonValue* value = found_[field];
-        if (!value)
-            fail("no " + std::string(names_[field]));
+        if (!value) fail("no " + std::string(names_[field]));
         return value;
     }
     void fail(const std::string& what)
     {
-        if (problem_.empty())
-            problem_ = what;
+        if (problem_.empty()) problem_ = what;
     }
 
     const JsonValue* object_ = nullptr;
@@ -501,15 +475,12 @@ std::string numberedName(std::string_view prefix, size_t number)
 // The number n of a member named prefix + n (n without leading zeros), or 0.
 size_t numberOfMember(std::string_view name, std::string_view prefix)
 {
-    if (!name.starts_with(prefix))
-        return 0;
+    if (!name.starts_with(prefix)) return 0;
     const std::string_view digits = name.substr(prefix.size());
-    if (digits.empty() || digits.size() > kMostNumberDigits || digits.front() == '0')
-        return 0;
+    if (digits.empty() || digits.size() > kMostNumberDigits || digits.front() == '0') return 0;
     size_t number = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9')
-            return 0;
+        if (c < '0' || c > '9') return 0;
         number = number * 10 + static_cast<size_t>(c - '0');
     }
     return number;
@@ -538,8 +509,7 @@ std::vector<const JsonValue*> membersByNumber(const JsonValue& parent, std::stri
     std::vector<const JsonValue*> byNumber(count + 1, nullptr);
     for (auto member = parent.MemberBegin(); member != parent.MemberEnd(); ++member) {
         const size_t number = numberOfMember(nameOf(member->name), prefix);
-        if (number >= 1 && number <= count && !byNumber[number])
-            byNumber[number] = &member->value;
+        if (number >= 1 && number <= count && !byNumber[number]) byNumber[number] = &member->value;
     }
     return byNumber;
 }
@@ -594,8 +564,7 @@ std::vector<Record> readPlaced(const JsonValue& parent, std::string_view prefix,
         const size_t index = number - 1;
         auto record = readMember<Record>(value, prefix, number, names,
                                          [&](ElementReader& reader) { return build(reader, index); });
-        if (!record)
-            engine::log("Saved data: %s replaced by an empty one", numberedName(prefix, number).c_str());
+        if (!record) engine::log("Saved data: %s replaced by an empty one", numberedName(prefix, number).c_str());
         records.push_back(record ? std::move(*record) : emptyAt(index));
     }
     return records;
@@ -736,8 +705,7 @@ SpiderdexSpidersData closedEntry(int32_t speciesNo, int32_t colour)
 int32_t openEntries(const SpiderdexData& species)
 {
     int32_t open = 0;
-    for (const auto& entry : species.spiders)
-        open += entry.isOpen ? 1 : 0;
+    for (const auto& entry : species.spiders) open += entry.isOpen ? 1 : 0;
     return open;
 }
 
@@ -807,17 +775,14 @@ SpiderdexData readSpecies(const JsonValue* value, int32_t speciesNo, SavedCollec
 bool SavedCollections::isCollectionText(const std::string& key, const std::string& text)
 {
     static const std::map<std::string, std::string_view> kPrefixes = {
-        {"SpiderData", "Spider_"},         {"MailboxData", "Mailbox_"},
-        {"MatchesboxData", "Matchesbox_"}, {"SpiderDexData", "SpiderDex_"},
-        {"FriendListData", "Friend_"},     {"AchievementsData", "Achievement_"}};
+        {"SpiderData", "Spider_"},       {"MailboxData", "Mailbox_"},   {"MatchesboxData", "Matchesbox_"},
+        {"SpiderDexData", "SpiderDex_"}, {"FriendListData", "Friend_"}, {"AchievementsData", "Achievement_"}};
     const auto found = kPrefixes.find(key);
     const auto root = found == kPrefixes.end() ? nullptr : parsedObject(text);
-    if (!root)
-        return false;
+    if (!root) return false;
     const rapidjson::Value& object = root->document;
     for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
-        if (!member->value.IsObject() || !numberOfMember(nameOf(member->name), found->second))
-            return false;
+        if (!member->value.IsObject() || !numberOfMember(nameOf(member->name), found->second)) return false;
     }
     return true;
 }
@@ -890,31 +855,27 @@ std::string SavedCollections::writeAchievements(const std::vector<AchievementsDa
 std::optional<std::vector<SpiderData>> SavedCollections::readSpiders(const std::string& text)
 {
     const auto root = parsedObject(text);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     return readNumbered(root->document, "Spider_", kSpiderFields, readSpider);
 }
 
 std::optional<std::vector<MailBoxData>> SavedCollections::readMailbox(const std::string& text)
 {
     const auto root = parsedObject(text);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     return readNumbered(root->document, "Mailbox_", kDeliveryFields, readDelivery);
 }
 
 std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMatchboxes(const std::string& text)
 {
     const auto root = parsedObject(text);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     auto readMatchbox = [](ElementReader& reader, size_t matchbox) {
-        if (!reader.ok())
-            return std::vector<MatchesBoxData>{};
-        return readPlaced<MatchesBoxData>(*reader.object(), numberedName("Matchesbox_", matchbox + 1) + "_",
-                                          kCompartmentFields,
-                                          [](ElementReader& compartment, size_t) { return readCompartment(compartment); },
-                                          [matchbox](size_t) { return emptyCompartment(matchbox); });
+        if (!reader.ok()) return std::vector<MatchesBoxData>{};
+        return readPlaced<MatchesBoxData>(
+            *reader.object(), numberedName("Matchesbox_", matchbox + 1) + "_", kCompartmentFields,
+            [](ElementReader& compartment, size_t) { return readCompartment(compartment); },
+            [matchbox](size_t) { return emptyCompartment(matchbox); });
     };
     return readPlaced<std::vector<MatchesBoxData>>(root->document, "Matchesbox_", kMatchboxFields, readMatchbox,
                                                    &emptyMatchbox);
@@ -923,8 +884,7 @@ std::optional<std::vector<std::vector<MatchesBoxData>>> SavedCollections::readMa
 std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(const std::string& text)
 {
     const auto root = parsedObject(text);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     SpiderdexRead result;
     const size_t stored = root->document.MemberCount();
     const auto bySpecies =
@@ -940,8 +900,7 @@ std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(c
     if (result.species.size() < templateSpecies) {
         for (size_t s = result.species.size() + 1; s <= templateSpecies; ++s)
             result.species.push_back(closedSpecies(static_cast<int32_t>(s)));
-        for (auto& species : result.species)
-            species.current = openEntries(species);
+        for (auto& species : result.species) species.current = openEntries(species);
     }
     return result;
 }
@@ -949,16 +908,14 @@ std::optional<SavedCollections::SpiderdexRead> SavedCollections::readSpiderdex(c
 std::optional<std::vector<FriendsData>> SavedCollections::readFriends(const std::string& text)
 {
     const auto root = parsedObject(text);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     return readNumbered(root->document, "Friend_", kFriendFields, readFriend);
 }
 
 std::optional<std::vector<AchievementsData>> SavedCollections::readAchievements(const std::string& text)
 {
     const auto root = parsedObject(text);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     return readNumbered(root->document, "Achievement_", kAchievementFields, readAchievement);
 }
 
@@ -985,8 +942,7 @@ SpiderdexData SavedCollections::closedSpecies(int32_t speciesNo)
                             : 0;
     // Rows after the placeholder are the colours; without templates the entries are still made.
     const int32_t colours = rows > 1 ? static_cast<int32_t>(rows - 1) : kColoursPerSpecies;
-    for (int32_t colour = 1; colour <= colours; ++colour)
-        species.spiders.push_back(closedEntry(speciesNo, colour));
+    for (int32_t colour = 1; colour <= colours; ++colour) species.spiders.push_back(closedEntry(speciesNo, colour));
     const SpiderdexSpidersData& first = species.spiders.front();
     species.name = first.name;
     species.spiderNo = first.spiderNo;
@@ -997,17 +953,8 @@ SpiderdexData SavedCollections::closedSpecies(int32_t speciesNo)
     return species;
 }
 
-int32_t SavedCollections::toInt(const std::string& text)
-{
-    return intFromChars(text.c_str());
-}
+int32_t SavedCollections::toInt(const std::string& text) { return intFromChars(text.c_str()); }
 
-int64_t SavedCollections::toInt64(const std::string& text)
-{
-    return int64FromChars(text.c_str());
-}
+int64_t SavedCollections::toInt64(const std::string& text) { return int64FromChars(text.c_str()); }
 
-float SavedCollections::toFloat(const std::string& text)
-{
-    return floatFromChars(text.c_str());
-}
+float SavedCollections::toFloat(const std::string& text) { return floatFromChars(text.c_str()); }

@@ -14,10 +14,7 @@ constexpr uint8_t kSpiderScreenShade = 200;
 bool isLandscape() { return screenSize.width > screenSize.height; }
 
 // Background height factor on tall screens.
-float tallBackgroundScaleY()
-{
-    return (screenSize.width / 1080 + screenSize.height / 1920) / 2 * iPhoneX_BG_Scale;
-}
+float tallBackgroundScaleY() { return (screenSize.width / 1080 + screenSize.height / 1920) / 2 * iPhoneX_BG_Scale; }
 
 }  // namespace
 
@@ -43,30 +40,15 @@ engine::Vec2 SceneFrame::toLayerSpace(const std::vector<engine::Touch>& touches)
     return convertToNodeSpace(touches.back().getLocation());
 }
 
-void SceneFrame::onTouchesBegan(const std::vector<engine::Touch>& touches)
-{
-    touchLocation = toLayerSpace(touches);
-}
+void SceneFrame::onTouchesBegan(const std::vector<engine::Touch>& touches) { touchLocation = toLayerSpace(touches); }
 
-void SceneFrame::onTouchesMoved(const std::vector<engine::Touch>& touches)
-{
-    toLayerSpace(touches);
-}
+void SceneFrame::onTouchesMoved(const std::vector<engine::Touch>& touches) { toLayerSpace(touches); }
 
-void SceneFrame::onTouchesEnded(const std::vector<engine::Touch>& touches)
-{
-    toLayerSpace(touches);
-}
+void SceneFrame::onTouchesEnded(const std::vector<engine::Touch>& touches) { toLayerSpace(touches); }
 
-void SceneFrame::onKeyReleased(int keyCode)
-{
-    engine::log("Key with keycode %d released", keyCode);
-}
+void SceneFrame::onKeyReleased(int keyCode) { engine::log("Key with keycode %d released", keyCode); }
 
-bool SceneFrame::isButtonBusy(const engine::Node* button)
-{
-    return button && button->getNumberOfRunningActions() > 0;
-}
+bool SceneFrame::isButtonBusy(const engine::Node* button) { return button && button->getNumberOfRunningActions() > 0; }
 
 engine::Node* SceneFrame::tappedNode(engine::Ref* sender)
 {
@@ -74,10 +56,7 @@ engine::Node* SceneFrame::tappedNode(engine::Ref* sender)
     return node && !isButtonBusy(node) ? node : nullptr;
 }
 
-void SceneFrame::playTapSound()
-{
-    audio::AudioEngine::get().playEffect("tap_button.mp3", false, 1.0f, 0.0f, 1.0f);
-}
+void SceneFrame::playTapSound() { audio::AudioEngine::get().playEffect("tap_button.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 void SceneFrame::buttonClickAction(engine::Node* button)
 {
@@ -85,25 +64,16 @@ void SceneFrame::buttonClickAction(engine::Node* button)
     playTapSound();
     const float sx = button->getScaleX();
     const float sy = button->getScaleY();
-    button->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(kPulseSeconds, sx + sx * kPulseGrowth, sy + sy * kPulseGrowth),
-        engine::ScaleTo::create(kPulseSeconds, sx, sy)));
+    button->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kPulseSeconds, sx + sx * kPulseGrowth, sy + sy * kPulseGrowth),
+                                 engine::ScaleTo::create(kPulseSeconds, sx, sy)));
 }
 
-float SceneFrame::screenScaleX()
-{
-    return screenSize.width / (isLandscape() ? 1920.0f : 1080.0f);
-}
+float SceneFrame::screenScaleX() { return screenSize.width / (isLandscape() ? 1920.0f : 1080.0f); }
 
-float SceneFrame::screenScaleY()
-{
-    return screenSize.height / (isLandscape() ? 1080.0f : 1920.0f);
-}
+float SceneFrame::screenScaleY() { return screenSize.height / (isLandscape() ? 1080.0f : 1920.0f); }
 
-void SceneFrame::applyScreenScale(engine::Node* node)
-{
-    node->setScale(screenScaleX(), screenScaleY());
-}
+void SceneFrame::applyScreenScale(engine::Node* node) { node->setScale(screenScaleX(), screenScaleY()); }
 
 void SceneFrame::fitLabelWidth(engine::Label* label, float limit)
 {
@@ -138,7 +108,7 @@ engine::Label* SceneFrame::createLabel(const std::string& text, float fontSize)
 }
 
 engine::EditBox* SceneFrame::createTextBox(const engine::Size& size, int maxCharacters, float fontSize,
-                                          const engine::Color3B& colour, engine::TextHAlignment alignment)
+                                           const engine::Color3B& colour, engine::TextHAlignment alignment)
 {
     engine::EditBox* box = engine::EditBox::create(size);
     box->setAnchorPoint({0.5f, 0.5f});
@@ -182,8 +152,7 @@ void SceneFrame::addShadedSpiderScreenBackground()
 
 engine::Node* SceneFrame::addViewBackground(uint8_t opacity)
 {
-    engine::LayerColor* background =
-        engine::LayerColor::create(engine::Color4B{0, 0, 0, opacity}, 1080, 1920);
+    engine::LayerColor* background = engine::LayerColor::create(engine::Color4B{0, 0, 0, opacity}, 1080, 1920);
     if (isiPhoneX) background->setScaleY(iPhoneX_BG_Scale);
     addChild(background);
     return background;

@@ -31,14 +31,16 @@ public:
 
     // A new scene holding one new, created T as its only layer (an empty scene when T fails).
     template <class T, class... Args>
-    static engine::Scene* sceneWith(Args&&... args) {
+    static engine::Scene* sceneWith(Args&&... args)
+    {
         engine::Scene* scene = engine::Scene::create();
         if (T* layer = createLayer<T>(std::forward<Args>(args)...)) scene->addChild(layer);
         return scene;
     }
     // Constructed (members zero or empty), then created; null when creation fails.
     template <class T, class... Args>
-    static T* createLayer(Args&&... args) {
+    static T* createLayer(Args&&... args)
+    {
         return engine::Ref::initAndAutorelease(new T(std::forward<Args>(args)...));
     }
 

@@ -5,9 +5,9 @@
 #include "EatingScene.h"
 #include "FightScene.h"
 #include "Forest.h"
+#include "GameData.h"
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
-#include "GameData.h"
 #include "MenuScene.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/Director.h"
@@ -31,40 +31,19 @@ void goTo(engine::Scene* scene)
     engine::Director::get().replaceScene(scene);
 }
 
-void goHome()
-{
-    goTo(MatchesBoxScene::createScene());
-}
+void goHome() { goTo(MatchesBoxScene::createScene()); }
 
-void goToMenu(int view)
-{
-    goTo(MenuScene::createScene(view));
-}
+void goToMenu(int view) { goTo(MenuScene::createScene(view)); }
 
-void goToCareScreen(int32_t spider)
-{
-    goTo(EatingScene::createScene(spider));
-}
+void goToCareScreen(int32_t spider) { goTo(EatingScene::createScene(spider)); }
 
-void goToHabitatItemScreen()
-{
-    goTo(HabitatItemScene::createScene());
-}
+void goToHabitatItemScreen() { goTo(HabitatItemScene::createScene()); }
 
-void goToFight()
-{
-    goTo(FightScene::createScene());
-}
+void goToFight() { goTo(FightScene::createScene()); }
 
-void goToBreeding()
-{
-    goTo(BreedScene::createScene());
-}
+void goToBreeding() { goTo(BreedScene::createScene()); }
 
-void goToForest()
-{
-    goTo(Forest::createScene());
-}
+void goToForest() { goTo(Forest::createScene()); }
 
 void switchMenuView(engine::Node* openView, int view)
 {

@@ -24,12 +24,12 @@ constexpr int kHowToPlay = 12;
 
 // TopBottomPanel::create's modes: which bottom button shows and where it leads.
 namespace PanelMode {
-constexpr int kClose = 1;               // closes the open view, or goes home
-constexpr int kMenu = 2;                // opens the menu hub
-constexpr int kBackToCare = 3;          // back to the care screen (moving a spider)
-constexpr int kNoButton = 4;            // the forest
-constexpr int kBackToMailbox = 5;       // back to the mailbox (placing a delivery)
-constexpr int kBackToHabitatItem = 6;   // back to the habitat item screen (moving an item)
+constexpr int kClose = 1;              // closes the open view, or goes home
+constexpr int kMenu = 2;               // opens the menu hub
+constexpr int kBackToCare = 3;         // back to the care screen (moving a spider)
+constexpr int kNoButton = 4;           // the forest
+constexpr int kBackToMailbox = 5;      // back to the mailbox (placing a delivery)
+constexpr int kBackToHabitatItem = 6;  // back to the habitat item screen (moving an item)
 }  // namespace PanelMode
 
 namespace ScreenRoutes {

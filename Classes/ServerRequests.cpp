@@ -29,8 +29,7 @@ std::pair<std::string_view, std::string_view> around(const char* pattern, std::s
 {
     const std::string_view text(pattern);
     const size_t at = text.find(conversion);
-    if (at == std::string_view::npos)
-        return {text, {}};
+    if (at == std::string_view::npos) return {text, {}};
     return {text.substr(0, at), text.substr(at + conversion.size())};
 }
 
@@ -73,15 +72,13 @@ rapidjson::Document ServerRequests::readReply(const engine::HttpResponse& respon
 {
     engine::log("Server Response : %s", loggable(response.body).c_str());
     rapidjson::Document document;
-    if (!JsonReader::parseObject(response.body, document))
-        document.SetObject();
+    if (!JsonReader::parseObject(response.body, document)) document.SetObject();
     return document;
 }
 
 const rapidjson::Value* ServerRequests::member(const rapidjson::Value& object, const char* name)
 {
-    if (!object.IsObject())
-        return nullptr;
+    if (!object.IsObject()) return nullptr;
     auto found = object.FindMember(name);
     return found == object.MemberEnd() ? nullptr : &found->value;
 }
@@ -95,27 +92,20 @@ const rapidjson::Value* ServerRequests::objectMember(const rapidjson::Value& obj
 std::optional<std::string> ServerRequests::textMember(const rapidjson::Value& object, const char* name)
 {
     const rapidjson::Value* value = member(object, name);
-    if (!value || !value->IsString())
-        return std::nullopt;
+    if (!value || !value->IsString()) return std::nullopt;
     return std::string(value->GetString(), value->GetStringLength());
 }
 
 std::optional<int32_t> ServerRequests::numberMember(const rapidjson::Value& object, const char* name)
 {
     const rapidjson::Value* value = member(object, name);
-    if (!value)
-        return std::nullopt;
-    if (value->IsString())
-        return decimal(value->GetString());
-    if (value->IsInt())
-        return value->GetInt();
+    if (!value) return std::nullopt;
+    if (value->IsString()) return decimal(value->GetString());
+    if (value->IsInt()) return value->GetInt();
     return std::nullopt;
 }
 
-int32_t ServerRequests::decimal(const std::string& text)
-{
-    return SavedCollections::toInt(text);
-}
+int32_t ServerRequests::decimal(const std::string& text) { return SavedCollections::toInt(text); }
 
 std::string ServerRequests::photoFromReply(std::string text)
 {
@@ -193,8 +183,7 @@ size_t stringEnd(const std::string& text, size_t open)
 // quoted name stops at every quote of a JSON text.
 size_t findName(const std::string& text, std::string_view name, size_t from)
 {
-    if (from >= text.size())
-        return std::string::npos;
+    if (from >= text.size()) return std::string::npos;
     const void* found = memmem(text.data() + from, text.size() - from, name.data(), name.size());
     return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : std::string::npos;
 }
@@ -207,18 +196,15 @@ void maskMember(std::string& text, std::string_view name)
     size_t copied = 0;
     for (size_t at = findName(text, name, 0); at != std::string::npos; at = findName(text, name, at + 1)) {
         const size_t open = text.find_first_not_of(" \t\r\n:", at + name.size());
-        if (open == std::string::npos || text[open] != '"' || text.find(':', at + name.size()) > open)
-            continue;
+        if (open == std::string::npos || text[open] != '"' || text.find(':', at + name.size()) > open) continue;
         const size_t close = stringEnd(text, open);
-        if (close == std::string::npos)
-            break;
+        if (close == std::string::npos) break;
         masked.append(text, copied, open + 1 - copied);
         masked += "***";
         copied = close;
         at = close - 1;
     }
-    if (copied == 0)
-        return;
+    if (copied == 0) return;
     masked.append(text, copied, std::string::npos);
     text = std::move(masked);
 }
@@ -227,10 +213,8 @@ void maskMember(std::string& text, std::string_view name)
 
 std::string ServerRequests::loggable(std::string text)
 {
-    for (const char* name : kPersonalMembers)
-        maskMember(text, name);
-    if (text.size() <= kLoggedBytes)
-        return text;
+    for (const char* name : kPersonalMembers) maskMember(text, name);
+    if (text.size() <= kLoggedBytes) return text;
     return text.substr(0, kLoggedBytes) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 

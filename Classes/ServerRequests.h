@@ -50,8 +50,7 @@ public:
     {
         engine::WeakRef<Screen> target(screen);
         post(path, body, [target, handler](const engine::HttpResponse& response) {
-            if (Screen* alive = target.get())
-                (alive->*handler)(response);
+            if (Screen* alive = target.get()) (alive->*handler)(response);
         });
     }
 

@@ -15,21 +15,18 @@ namespace {
 void adoptText(const rapidjson::Value& user, const char* name, std::string& field)
 {
     auto text = ServerRequests::textMember(user, name);
-    if (text && !text->empty())
-        field = *text;
+    if (text && !text->empty()) field = *text;
 }
 
 void adoptNumber(const rapidjson::Value& user, const char* name, int32_t& field)
 {
-    if (auto number = ServerRequests::numberMember(user, name))
-        field = *number;
+    if (auto number = ServerRequests::numberMember(user, name)) field = *number;
 }
 
 void adoptCountry(const rapidjson::Value& user)
 {
     auto country = ServerRequests::numberMember(user, "country");
-    if (!country)
-        return;
+    if (!country) return;
     if (*country < 0 || static_cast<size_t>(*country) >= country_Names.size()) {
         engine::log("Server account: country %d is not in the country list, kept %d", *country, my_info.country);
         return;
@@ -44,8 +41,7 @@ void adoptField(const rapidjson::Value& user, const PlayerField& field, Intake i
 {
     using From = PlayerField::FromServer;
     // After a social login the online id is the one the social profile gave.
-    if (intake == Intake::AfterLogin && std::string_view(field.name) == "online_id")
-        return;
+    if (intake == Intake::AfterLogin && std::string_view(field.name) == "online_id") return;
     switch (field.fromServer) {
     case From::Number:
         adoptNumber(user, field.name, my_info.*std::get<int32_t PlayerData::*>(field.member));
@@ -55,7 +51,8 @@ void adoptField(const rapidjson::Value& user, const PlayerField& field, Intake i
         break;
     case From::Photo:
         // The sync takes an emptied photo; a switch keeps the avatar rather than lose it.
-        if (auto photo = ServerRequests::textMember(user, field.name); photo && (intake == Intake::Sync || !photo->empty()))
+        if (auto photo = ServerRequests::textMember(user, field.name);
+            photo && (intake == Intake::Sync || !photo->empty()))
             my_info.*std::get<std::string PlayerData::*>(field.member) = ServerRequests::photoFromReply(*photo);
         break;
     case From::Country:
@@ -80,8 +77,7 @@ void ServerRequests::adoptAccountRecord(const rapidjson::Value& user, RecordInta
     std::vector<std::pair<const char*, std::string>> adopted;
     for (const char* key : ServerRequests::kAccountCollections) {
         auto text = ServerRequests::textMember(user, key);
-        if (!text)
-            continue;
+        if (!text) continue;
         if (emptiesAchievements(key, *text, intake)) {
             // The reload leaves a collection whose text is no object as it is.
             achievementsData_var.clear();
@@ -100,7 +96,8 @@ namespace {
 bool spiderGiftNamesAKnownSpider(const Gift& gift)
 {
     const bool knownType = gift.spiderType == kCommonSpiderType || gift.spiderType == kLegendarySpiderType;
-    const bool knownColour = gift.spiderType == kLegendarySpiderType || (gift.spiderColor >= 1 && gift.spiderColor <= kColoursPerSpecies);
+    const bool knownColour =
+        gift.spiderType == kLegendarySpiderType || (gift.spiderColor >= 1 && gift.spiderColor <= kColoursPerSpecies);
     return knownType && knownColour && gift.spiderNo >= 1 &&
            GameCatalogues::findSpiderTemplate(gift.spiderNo, gift.spiderColor, gift.spiderType);
 }
@@ -108,27 +105,22 @@ bool spiderGiftNamesAKnownSpider(const Gift& gift)
 bool readGiftDetail(const std::string& detailText, Gift& gift)
 {
     rapidjson::Document detail;
-    if (!JsonReader::parseObject(detailText, detail))
-        return false;
+    if (!JsonReader::parseObject(detailText, detail)) return false;
     auto itemType = ServerRequests::numberMember(detail, "itemType");
-    if (!itemType)
-        return false;
+    if (!itemType) return false;
     gift.itemType = *itemType;
     if (gift.itemType != kSpiderItemType) {
         auto index = ServerRequests::numberMember(detail, "habitatData_NO");
-        if (!index)
-            return false;
+        if (!index) return false;
         gift.habitatData_NO = *index;
         return *index >= 0 && static_cast<size_t>(*index) < habitatShopData_var.size();
     }
     const rapidjson::Value* spider = ServerRequests::objectMember(detail, "spiderData");
-    if (!spider)
-        return false;
+    if (!spider) return false;
     auto colour = ServerRequests::numberMember(*spider, "spiderColor");
     auto number = ServerRequests::numberMember(*spider, "spiderNo");
     auto type = ServerRequests::numberMember(*spider, "spiderType");
-    if (!colour || !number || !type)
-        return false;
+    if (!colour || !number || !type) return false;
     gift.spiderColor = *colour;
     gift.spiderNo = *number;
     gift.spiderType = *type;
@@ -141,14 +133,12 @@ std::optional<Gift> readGift(const rapidjson::Value& element)
     auto from = ServerRequests::textMember(element, "gift_from");
     auto to = ServerRequests::textMember(element, "gift_to");
     auto detail = ServerRequests::textMember(element, "giftdetail");
-    if (!id || !from || !to || !detail)
-        return std::nullopt;
+    if (!id || !from || !to || !detail) return std::nullopt;
     Gift gift;
     gift.id = *id;
     gift.gift_from = *from;
     gift.gift_to = *to;
-    if (!readGiftDetail(*detail, gift))
-        return std::nullopt;
+    if (!readGiftDetail(*detail, gift)) return std::nullopt;
     return gift;
 }
 
@@ -158,8 +148,7 @@ std::vector<Gift> ServerRequests::readGifts(const rapidjson::Value& reply)
 {
     std::vector<Gift> gifts;
     const rapidjson::Value* list = ServerRequests::member(reply, "gift");
-    if (!list || !list->IsArray())
-        return gifts;
+    if (!list || !list->IsArray()) return gifts;
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
         if (auto gift = readGift((*list)[i]))
             gifts.push_back(std::move(*gift));
@@ -174,4 +163,3 @@ std::optional<int32_t> ServerRequests::readRank(const rapidjson::Value& reply)
     const rapidjson::Value* leaderboard = ServerRequests::objectMember(reply, "leaderboard");
     return leaderboard ? ServerRequests::numberMember(*leaderboard, "rank") : std::nullopt;
 }
-

@@ -22,8 +22,7 @@ constexpr int kPollLimit = 60;
 // The reply's "user" object, or null when the reply does not count or carries none.
 const rapidjson::Value* userOf(const engine::HttpResponse& response, rapidjson::Document& reply)
 {
-    if (!ServerRequests::counts(response))
-        return nullptr;
+    if (!ServerRequests::counts(response)) return nullptr;
     reply = ServerRequests::readReply(response);
     return ServerRequests::objectMember(reply, "user");
 }
@@ -47,11 +46,9 @@ void SettingScene::startWait(ReplyHandler probeReply)
 
 bool SettingScene::probeAnswered(const engine::HttpResponse& response)
 {
-    if (ConnectivityCheck::isOnline(response))
-        return true;
+    if (ConnectivityCheck::isOnline(response)) return true;
     displayAlertPopup(kOfflineText);
-    if (socialCheckBox)
-        socialCheckBox->setSelected(switchState(kSocialTag));
+    if (socialCheckBox) socialCheckBox->setSelected(switchState(kSocialTag));
     loadingSprite.hide();
     // The boxes stay inert under the alert; the host's close button works.
     enableDisableCloseMenu_TopBotomPanel(true);
@@ -62,8 +59,7 @@ void SettingScene::login() { startWait(&SettingScene::onLoginProbeResponse); }
 
 void SettingScene::onLoginProbeResponse(const engine::HttpResponse& response)
 {
-    if (probeAnswered(response))
-        startUpdateBeforeLoginData();
+    if (probeAnswered(response)) startUpdateBeforeLoginData();
 }
 
 void SettingScene::startUpdateBeforeLoginData()
@@ -134,8 +130,7 @@ void SettingScene::logout() { startWait(&SettingScene::onLogoutProbeResponse); }
 
 void SettingScene::onLogoutProbeResponse(const engine::HttpResponse& response)
 {
-    if (probeAnswered(response))
-        startUpdateBeforeLogoutData();
+    if (probeAnswered(response)) startUpdateBeforeLogoutData();
 }
 
 // Still logged in: the upload goes out under the social identity, and nothing changes here until

@@ -36,10 +36,7 @@ constexpr float kDetailScale = 2.0f;
 const char* const kBuyPicture = "Gems_Buy.png";
 const char* const kLockPicture = "SpiderMart_Lock.png";
 
-const char* buttonPicture(bool locked)
-{
-    return locked ? kLockPicture : kBuyPicture;
-}
+const char* buttonPicture(bool locked) { return locked ? kLockPicture : kBuyPicture; }
 
 engine::Sprite* makePanel(const std::string& picture)
 {
@@ -62,8 +59,9 @@ engine::Label* addLabel(engine::Node* panel, float fontSize, const engine::Vec2&
 engine::Vec2 ShopGrid::cellCentre(int index, int cellCount)
 {
     const int lines = (cellCount + kColumns - 1) / kColumns;
-    return {kFirstCellX + kCellSpacing * static_cast<float>(index % kColumns),
-            static_cast<float>(lines) * kLineHeight - kFirstLineDrop - kLineHeight * static_cast<float>(index / kColumns)};
+    return {
+        kFirstCellX + kCellSpacing * static_cast<float>(index % kColumns),
+        static_cast<float>(lines) * kLineHeight - kFirstLineDrop - kLineHeight * static_cast<float>(index / kColumns)};
 }
 
 float ShopGrid::contentHeight(int cellCount)
@@ -120,9 +118,8 @@ void ShopGrid::addCell(engine::Widget* parent, const ShopItem& item, const engin
     engine::Widget* cell = engine::Widget::create();
     cell->setTag(item.tag);
     cell->setTouchEnabled(true);
-    cell->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
-        itemClickAction(sender, type);
-    });
+    cell->addTouchEventListener(
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { itemClickAction(sender, type); });
     cell->setContentSize(size);
     cell->setAnchorPoint({0.5f, 0.5f});
     cell->setPosition(centre);
@@ -171,7 +168,8 @@ bool ShopGrid::createBigPopup(const ShopItem& first)
     bigInfoLabels = labels.info;
     bigPriceLabel = labels.price;
     fillPanel(labels, first);
-    if (first.createPicture && (bigPicture = first.createPicture())) panel->addChild(bigPicture, bigPicture->getLocalZOrder());
+    if (first.createPicture && (bigPicture = first.createPicture()))
+        panel->addChild(bigPicture, bigPicture->getLocalZOrder());
 
     const engine::MenuCallback onTap = [this](engine::Ref* sender) { mainMenuAction(sender); };
     bigBuyItem = SceneFrame::createButton(buttonPicture(first.locked), first.tag, kDetailBuyPlace, onTap);
@@ -204,10 +202,7 @@ void ShopGrid::displayBigPopup(int tag)
     bigPopup.show(kDetailScale);
 }
 
-void ShopGrid::closeBigPopup()
-{
-    bigPopup.hide();
-}
+void ShopGrid::closeBigPopup() { bigPopup.hide(); }
 
 void ShopGrid::setListEnabled(bool enabled)
 {

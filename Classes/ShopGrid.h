@@ -29,7 +29,7 @@ struct ShopItem {
     std::string name;
     std::vector<std::string> infoLines;  // at the layout's info places from the top; the rest hidden
     int32_t price = 0;
-    bool locked = false;                                      // the lock picture instead of the buy one
+    bool locked = false;                                     // the lock picture instead of the buy one
     std::function<engine::Node*()> createPicture = nullptr;  // a new picture, placed and scaled
 };
 
@@ -46,9 +46,9 @@ public:
         float buttonDrop = 0;  // the grid button below the cell centre
     };
     struct Hooks {
-        std::function<ShopItem(int tag)> itemOf;       // what the detail shows, read at each display
-        std::function<void(int tag)> onBuyPressed;     // the detail's buy or lock button, detail closed
-        std::function<bool()> isBusy = nullptr;        // the detail's buttons ignore taps meanwhile
+        std::function<ShopItem(int tag)> itemOf;    // what the detail shows, read at each display
+        std::function<void(int tag)> onBuyPressed;  // the detail's buy or lock button, detail closed
+        std::function<bool()> isBusy = nullptr;     // the detail's buttons ignore taps meanwhile
     };
 
     // The list and its cells on `view`, in the order given.

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-bool ShopRules::isMailboxFull()
-{
-    return mailBoxData_var.size() > static_cast<size_t>(mailBoxMaxItemSize);
-}
+bool ShopRules::isMailboxFull() { return mailBoxData_var.size() > static_cast<size_t>(mailBoxMaxItemSize); }
 
 std::vector<const HabitatShopData*> ShopRules::offeredHabitatItems()
 {
     const auto owned = [](const HabitatShopData& item) {
-        return isMatchbox(item) &&
-               std::any_of(matchesBoxData_var.begin(), matchesBoxData_var.end(), [&](const std::vector<MatchesBoxData>& box) {
-                   return !box.empty() && box.front().no + kMatchboxNumberOffset == item.itemNo;
-               });
+        return isMatchbox(item) && std::any_of(matchesBoxData_var.begin(), matchesBoxData_var.end(),
+                                               [&](const std::vector<MatchesBoxData>& box) {
+                                                   return !box.empty() &&
+                                                          box.front().no + kMatchboxNumberOffset == item.itemNo;
+                                               });
     };
     std::vector<const HabitatShopData*> offered;
     for (const HabitatShopData& item : habitatShopData_var)

@@ -133,17 +133,8 @@ bool SneakyJoystick::ccTouchBegan(const engine::Touch& touch)
     return true;
 }
 
-void SneakyJoystick::ccTouchMoved(const engine::Touch& touch)
-{
-    updateVelocity(toJoystickSpace(touch));
-}
+void SneakyJoystick::ccTouchMoved(const engine::Touch& touch) { updateVelocity(toJoystickSpace(touch)); }
 
-void SneakyJoystick::ccTouchEnded(const engine::Touch&)
-{
-    updateVelocity({0, 0});
-}
+void SneakyJoystick::ccTouchEnded(const engine::Touch&) { updateVelocity({0, 0}); }
 
-void SneakyJoystick::ccTouchCancelled(const engine::Touch&)
-{
-    updateVelocity({0, 0});
-}
+void SneakyJoystick::ccTouchCancelled(const engine::Touch&) { updateVelocity({0, 0}); }

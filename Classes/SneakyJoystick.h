@@ -13,8 +13,7 @@
 
 class SneakyJoystick : public engine::Node {
 public:
-    using VelocityCallback =
-        std::function<void(SneakyJoystick* joystick, engine::Vec2 previous, engine::Vec2 current)>;
+    using VelocityCallback = std::function<void(SneakyJoystick* joystick, engine::Vec2 previous, engine::Vec2 current)>;
 
     // A node made with initWithRect(rect); null when it fails.
     static SneakyJoystick* create(const engine::Rect& rect);

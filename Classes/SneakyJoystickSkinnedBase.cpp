@@ -32,10 +32,7 @@ void SneakyJoystickSkinnedBase::setBackgroundSprite(engine::Sprite* sprite)
     sprite->setContentSize(size);
 }
 
-void SneakyJoystickSkinnedBase::setThumbSprite(engine::Sprite* sprite)
-{
-    replaceChild(thumbSprite, sprite, 1);
-}
+void SneakyJoystickSkinnedBase::setThumbSprite(engine::Sprite* sprite) { replaceChild(thumbSprite, sprite, 1); }
 
 void SneakyJoystickSkinnedBase::setJoystick(SneakyJoystick* stick)
 {

@@ -20,10 +20,7 @@ constexpr int32_t kDiscoveryAchievement = 2;
 const std::vector<int32_t> kPlaceholderRow(3, 0);
 
 // The remainder in 0 to 9, also for negative dividends.
-int32_t wrapToColourWord(int32_t n)
-{
-    return ((n % kColourWords) + kColourWords) % kColourWords;
-}
+int32_t wrapToColourWord(int32_t n) { return ((n % kColourWords) + kColourWords) % kColourWords; }
 
 std::optional<int32_t> entryAt(const std::vector<std::vector<int32_t>>& table, int32_t row, int32_t column)
 {
@@ -38,8 +35,8 @@ std::optional<int32_t> entryAt(const std::vector<std::vector<int32_t>>& table, i
 
 int32_t saturatingAdd(int32_t a, int64_t b)
 {
-    const int64_t sum = std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(),
-                                            std::numeric_limits<int32_t>::max());
+    const int64_t sum =
+        std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(sum);
 }
 
@@ -58,9 +55,9 @@ int32_t firstFreeNurseryCode()
 
 int32_t spidersInNursery()
 {
-    return static_cast<int32_t>(std::count_if(spiderData_var.begin(), spiderData_var.end(), [](const SpiderData& spider) {
-        return isNurseryPosition(spider.matchboxPosition);
-    }));
+    return static_cast<int32_t>(
+        std::count_if(spiderData_var.begin(), spiderData_var.end(),
+                      [](const SpiderData& spider) { return isNurseryPosition(spider.matchboxPosition); }));
 }
 
 SpiderData eggFrom(const SpiderInitiallyData& row, int32_t nurseryCode)
@@ -157,7 +154,8 @@ SpiderBreeding::BreedResult SpiderBreeding::breedSpider(const SpiderInitiallyDat
     const SpiderVariant offspring{offspringTemplate.spiderNo, offspringTemplate.spiderColor};
     SpiderdexSpidersData* entry = GameCatalogues::findSpiderdexEntry(offspring.spiderNo, offspring.spiderColor);
     if (!patternKey(offspring) || !entry || cost < 0) {
-        engine::log("Breeding skipped: offspring %d colour %d at cost %d", offspring.spiderNo, offspring.spiderColor, cost);
+        engine::log("Breeding skipped: offspring %d colour %d at cost %d", offspring.spiderNo, offspring.spiderColor,
+                    cost);
         return {};
     }
 

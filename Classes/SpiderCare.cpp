@@ -58,7 +58,8 @@ int32_t SpiderCare::valueOf(int32_t strengthPercent, int32_t growth, int32_t max
 void SpiderCare::strengthStep(SpiderData& spider, int32_t msPerPoint, int64_t now)
 {
     if (spider.growth <= spiderGrowthAfterHatching || spider.matchboxPosition <= kNurseryCodeLimit) return;
-    if (spider.strength < spider.totalStrength && spider.strengthToIncTime_init == 0) spider.strengthToIncTime_init = now;
+    if (spider.strength < spider.totalStrength && spider.strengthToIncTime_init == 0)
+        spider.strengthToIncTime_init = now;
     SpiderRules::regainStrength(spider, msPerPoint, now);
 }
 
@@ -99,12 +100,6 @@ void SpiderCare::sellSpider(size_t index, int32_t shownValue)
     spiderData_var.erase(spiderData_var.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-int32_t SpiderCare::previousSpider(int32_t current, int32_t count)
-{
-    return current <= 1 ? count : current - 1;
-}
+int32_t SpiderCare::previousSpider(int32_t current, int32_t count) { return current <= 1 ? count : current - 1; }
 
-int32_t SpiderCare::nextSpider(int32_t current, int32_t count)
-{
-    return current >= count ? 1 : current + 1;
-}
+int32_t SpiderCare::nextSpider(int32_t current, int32_t count) { return current >= count ? 1 : current + 1; }

@@ -57,9 +57,9 @@ ShopItem SpiderMartScene::itemOf(const SpiderMartData& offer, Where where)
     item.panelPicture = "SpiderMart_Panel.png";
     item.name = spider.name;
     // The grid names the type as the table has it; the detail says "legendary" as it stands.
-    const std::string rarity = where == Where::Grid
-                                   ? format("Rarity: %d (%s)", spider.rarity, SpiderLooks::typeName(spider.spiderType).c_str())
-                                   : format("Rarity: %d (legendary)", spider.rarity);
+    const std::string rarity = where == Where::Grid ? format("Rarity: %d (%s)", spider.rarity,
+                                                             SpiderLooks::typeName(spider.spiderType).c_str())
+                                                    : format("Rarity: %d (legendary)", spider.rarity);
     item.infoLines = {rarity,
                       format("Delivery Time: %s", CommanBridge::getTimeFromMinuts(offer.deliveryMinutes).c_str()),
                       format("Max Value: %d", spider.maxValue)};

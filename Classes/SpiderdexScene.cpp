@@ -84,10 +84,7 @@ std::string percentageText(const SpiderdexData& species)
 
 }  // namespace
 
-SpiderdexScene* SpiderdexScene::create()
-{
-    return SceneFrame::createLayer<SpiderdexScene>();
-}
+SpiderdexScene* SpiderdexScene::create() { return SceneFrame::createLayer<SpiderdexScene>(); }
 
 bool SpiderdexScene::init()
 {
@@ -239,15 +236,9 @@ void SpiderdexScene::addVariantCell(int colour)
     }
 }
 
-TopBottomPanel* SpiderdexScene::hostPanel()
-{
-    return TopBottomPanel::nearest(this);
-}
+TopBottomPanel* SpiderdexScene::hostPanel() { return TopBottomPanel::nearest(this); }
 
-bool SpiderdexScene::popupShowing() const
-{
-    return alert.isOpen() || bigSpider.isShowing();
-}
+bool SpiderdexScene::popupShowing() const { return alert.isOpen() || bigSpider.isShowing(); }
 
 void SpiderdexScene::enableVariantControls(bool enabled)
 {
@@ -309,7 +300,8 @@ void SpiderdexScene::buySpider()
         alert.displayAlertPopup("Cannot clone spider, your Mailbox is full.", AlertPopup::kMailboxFull);
         return;
     }
-    const SpiderInitiallyData* row = GameCatalogues::findSpiderTemplate(currentSpecies, selectedColour, kCommonSpiderType);
+    const SpiderInitiallyData* row =
+        GameCatalogues::findSpiderTemplate(currentSpecies, selectedColour, kCommonSpiderType);
     if (!row) return;
     MailBoxData clone = MailboxDeliveries::commonSpider(*row);
     clone.spiderData.rarity = engine::Random::get().randomInt(kLowestCloneRarity, kHighestCloneRarity);
@@ -354,10 +346,7 @@ void SpiderdexScene::displayBigSpiderPopup(engine::Ref* sender)
     bigSpider.show();
 }
 
-void SpiderdexScene::closeBigSpiderPopup()
-{
-    bigSpider.hide();
-}
+void SpiderdexScene::closeBigSpiderPopup() { bigSpider.hide(); }
 
 void SpiderdexScene::bigSpiderMenuAction(engine::Ref* sender)
 {

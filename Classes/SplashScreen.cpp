@@ -5,8 +5,8 @@
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameApplication.h"
-#include "ServerRequests.h"
 #include "ScreenRoutes.h"
+#include "ServerRequests.h"
 #include "SpiderLooks.h"
 #include "TextFormat.h"
 #include "platform/audio/Audio.h"
@@ -31,14 +31,12 @@ const char* const kFont = "ARLRDBD.TTF";
 const char* const kForestMusic = "Spider_Forest_ambience_sound.mp3";
 const std::array<const char*, 2> kMusic = {kForestMusic, "Spider_Fight_sound.mp3"};
 const std::array<const char*, 10> kEffects = {
-    "tap_button.mp3",      "Spider_Walk.mp3",        "Spider_punch.mp3",    "Spider_Jump.mp3",
-    "Spider_hit_dial.mp3", "Spider_fight_1.mp3",     "Spider_fight_2.mp3",  "Spider_fight_win.mp3",
-    "Spider_fight_lose.mp3", "coin_pay.mp3"};
+    "tap_button.mp3",     "Spider_Walk.mp3",    "Spider_punch.mp3",     "Spider_Jump.mp3",       "Spider_hit_dial.mp3",
+    "Spider_fight_1.mp3", "Spider_fight_2.mp3", "Spider_fight_win.mp3", "Spider_fight_lose.mp3", "coin_pay.mp3"};
 
 void cacheRenderer(const std::string& atlas, const std::string& skeletonFile)
 {
-    if (skeleRendererCache.count(atlas))
-        return;
+    if (skeleRendererCache.count(atlas)) return;
     if (skeleton::SkeletonRenderer* renderer = skeleton::SkeletonRenderer::create(skeletonFile, atlas, 1.0f))
         skeleRendererCache[atlas] = renderer;
 }
@@ -68,31 +66,25 @@ void loadOrSeed(const char* key, BridgeStep load, BridgeStep seed)
     (bridge->*(bridge->getStringForKey(key, "").empty() ? seed : load))();
 }
 
-bool storedFlag(const char* key)
-{
-    return CommanBridge::getInstance()->getBoolDataFromStore(key);
-}
+bool storedFlag(const char* key) { return CommanBridge::getInstance()->getBoolDataFromStore(key); }
 
 }  // namespace
 
 engine::Scene* SplashScreen::createScene()
 {
     engine::Scene* scene = engine::Scene::create();
-    if (SplashScreen* layer = engine::Ref::initAndAutorelease(new SplashScreen()))
-        scene->addChild(layer);
+    if (SplashScreen* layer = engine::Ref::initAndAutorelease(new SplashScreen())) scene->addChild(layer);
     return scene;
 }
 
 bool SplashScreen::init()
 {
-    if (!engine::Layer::init())
-        return false;
+    if (!engine::Layer::init()) return false;
     buildLoadingScreen();
     startLoadingTextCycle();
     CommanBridge::initPlugins();
     CommanBridge::loadPlugins();
-    if (FacebookBridge::getInstance()->isLogin())
-        FacebookBridge::getInstance()->updateUserInformation();
+    if (FacebookBridge::getInstance()->isLogin()) FacebookBridge::getInstance()->updateUserInformation();
     setUpProfileAndCatalogues();
     LoadImages();
     scheduleOnce([this](float) { setSpiderDataTest(); }, kSpiderDataDelay, "setSpiderDataTest");
@@ -105,8 +97,7 @@ void SplashScreen::buildLoadingScreen()
     background = engine::Sprite::create("Default_bg.png");
     if (background) {
         background->setPosition(540, 960);
-        if (isiPhoneX)
-            background->setScaleY(iPhoneX_BG_Scale * 1.12f);
+        if (isiPhoneX) background->setScaleY(iPhoneX_BG_Scale * 1.12f);
         addChild(background);
     }
     if (engine::Sprite* panel = engine::Sprite::create("Loading_Back_Panel.png")) {
@@ -125,8 +116,7 @@ void SplashScreen::buildLoadingScreen()
     loadingLabel->setAnchorPoint({0, 0.5f});
     loadingLabel->setPosition(324, 729.6f);
     addChild(loadingLabel);
-    if (isiPhoneX)
-        setScaleY(iPhoneX_Scale * 0.9f);
+    if (isiPhoneX) setScaleY(iPhoneX_Scale * 0.9f);
 }
 
 void SplashScreen::startLoadingTextCycle()
@@ -143,8 +133,7 @@ void SplashScreen::setUpProfileAndCatalogues()
 {
     GameApplication::getUserData();
     // A profile has a friend code; a store with the first-launch flag but none gets a new one.
-    if (isFirstTimeSetData || my_info.unique_id.empty())
-        GameApplication::setFirstTimeData();
+    if (isFirstTimeSetData || my_info.unique_id.empty()) GameApplication::setFirstTimeData();
     GameApplication::getUserData();
     GameApplication::register_all_packages_call();
     SplashScreen::setSpiderInitiallyData();
@@ -155,10 +144,8 @@ void SplashScreen::setUpProfileAndCatalogues()
 void SplashScreen::LoadImages()
 {
     audio::AudioEngine& audio = audio::AudioEngine::get();
-    for (const char* music : kMusic)
-        audio.preloadBackgroundMusic(music);
-    for (const char* effect : kEffects)
-        audio.preloadEffect(effect);
+    for (const char* music : kMusic) audio.preloadBackgroundMusic(music);
+    for (const char* effect : kEffects) audio.preloadEffect(effect);
     loadCountryNames();
     loadTexture("Forest_BG.png");
 }
@@ -208,8 +195,7 @@ void SplashScreen::startDataGet()
     FormBody body;
     body.add("device_id=%s", CommanBridge::getUniqueID());
     if (!storedFlag("isUpdateOnlineData")) {
-        if (!storedFlag("isUpdateFirstTimeData"))
-            body.add("&isUpdateFirstTimeData=%d", 1);
+        if (!storedFlag("isUpdateFirstTimeData")) body.add("&isUpdateFirstTimeData=%d", 1);
         ServerRequests::addAccountRecord(body);
     }
     ServerRequests::postFor(this, "/users/list", body, &SplashScreen::onstartDataFetchCompleted);
@@ -237,11 +223,9 @@ void SplashScreen::onstartDataFetchCompleted(const engine::HttpResponse& respons
     const rapidjson::Document reply = ServerRequests::readReply(response);
     CommanBridge* bridge = CommanBridge::getInstance();
     const rapidjson::Value* user = ServerRequests::objectMember(reply, "user");
-    if (user)
-        ServerRequests::adoptAccountRecord(*user);
+    if (user) ServerRequests::adoptAccountRecord(*user);
     loadSavedCollections();
-    if (user && !storedFlag("isUpdateFirstTimeData"))
-        bridge->setDataToStore("isUpdateFirstTimeData", true);
+    if (user && !storedFlag("isUpdateFirstTimeData")) bridge->setDataToStore("isUpdateFirstTimeData", true);
     GameApplication::updateUserData();
     bridge->setDataToStore("isUpdateOnlineData", true);
     startToGetGift();
@@ -250,43 +234,35 @@ void SplashScreen::onstartDataFetchCompleted(const engine::HttpResponse& respons
 void SplashScreen::startToGetGift()
 {
     ServerRequests::postFor(this, "/users/getGift", FormBody().add("gift_to=%s", my_info.unique_id),
-                        &SplashScreen::onStartToGetGiftFetchCompleted);
+                            &SplashScreen::onStartToGetGiftFetchCompleted);
 }
 
 void SplashScreen::onStartToGetGiftFetchCompleted(const engine::HttpResponse& response)
 {
     if (ServerRequests::counts(response)) {
         const rapidjson::Document reply = ServerRequests::readReply(response);
-        for (Gift& gift : readGifts(reply))
-            gift_values_var.push_back(std::move(gift));
+        for (Gift& gift : readGifts(reply)) gift_values_var.push_back(std::move(gift));
     } else {
         loadSavedCollections();
     }
     scheduleOnce([this](float) { gotoHome(); }, kHomeDelay, "gotoHome");
 }
 
-std::vector<Gift> SplashScreen::readGifts(const rapidjson::Value& reply)
-{
-    return ServerRequests::readGifts(reply);
-}
+std::vector<Gift> SplashScreen::readGifts(const rapidjson::Value& reply) { return ServerRequests::readGifts(reply); }
 
 void SplashScreen::gotoHome()
 {
     ServerRequests::postFor(this, "/users/getLeaderboardRank", FormBody().add("unique_id=%s", my_info.unique_id),
-                        &SplashScreen::onLeaderboardRankFetched);
+                            &SplashScreen::onLeaderboardRankFetched);
     audio::AudioEngine::get().playBackgroundMusic(kForestMusic, true);
 }
 
-std::optional<int32_t> SplashScreen::readRank(const rapidjson::Value& reply)
-{
-    return ServerRequests::readRank(reply);
-}
+std::optional<int32_t> SplashScreen::readRank(const rapidjson::Value& reply) { return ServerRequests::readRank(reply); }
 
 void SplashScreen::onLeaderboardRankFetched(const engine::HttpResponse& response)
 {
     if (ServerRequests::counts(response)) {
-        if (auto rank = readRank(ServerRequests::readReply(response)))
-            my_info.rank = *rank;
+        if (auto rank = readRank(ServerRequests::readReply(response))) my_info.rank = *rank;
     }
     engine::log("Start-up done: opening the home screen");
     ScreenRoutes::goHome();

@@ -6,15 +6,22 @@
 
 namespace {
 
-
 struct ColourWord {
     const char* word;
     int32_t strengthBonus;
 };
 
 constexpr std::array<ColourWord, 10> kColourWords{{
-    {"Sapphire", 3}, {"Indigo", 2}, {"Taffy", 1}, {"Ivory", 0}, {"Crimson", 9},
-    {"Vermillion", 8}, {"Aureolin", 7}, {"Chartreuse", 6}, {"Forest", 5}, {"Glacier", 4},
+    {"Sapphire", 3},
+    {"Indigo", 2},
+    {"Taffy", 1},
+    {"Ivory", 0},
+    {"Crimson", 9},
+    {"Vermillion", 8},
+    {"Aureolin", 7},
+    {"Chartreuse", 6},
+    {"Forest", 5},
+    {"Glacier", 4},
 }};
 
 struct SpeciesRow {
@@ -25,10 +32,18 @@ struct SpeciesRow {
 };
 
 constexpr std::array<SpeciesRow, 12> kSpecies{{
-    {"Plumavexus", 3, 35, 1},  {"Dornovalis", 5, 70, 1},    {"Quentarro", 7, 140, 2},
-    {"Sceletus", 10, 200, 2},  {"Caltrovic", 15, 275, 3},   {"Mostrani", 20, 348, 3},
-    {"Felvinora", 25, 415, 4}, {"Electricus", 30, 495, 5},  {"Tessapodi", 35, 570, 6},
-    {"Vivittatus", 40, 645, 7}, {"Ancinae", 45, 720, 8},    {"Vircelus", 50, 795, 9},
+    {"Plumavexus", 3, 35, 1},
+    {"Dornovalis", 5, 70, 1},
+    {"Quentarro", 7, 140, 2},
+    {"Sceletus", 10, 200, 2},
+    {"Caltrovic", 15, 275, 3},
+    {"Mostrani", 20, 348, 3},
+    {"Felvinora", 25, 415, 4},
+    {"Electricus", 30, 495, 5},
+    {"Tessapodi", 35, 570, 6},
+    {"Vivittatus", 40, 645, 7},
+    {"Ancinae", 45, 720, 8},
+    {"Vircelus", 50, 795, 9},
 }};
 
 struct LegendaryRow {
@@ -108,9 +123,18 @@ constexpr std::array<HabitatRow, 36> kHabitatItems{{
 
 // rarity, delivery minutes, price, unlock level, flag
 constexpr std::array<std::array<int32_t, 5>, 12> kMartOffers{{
-    {2, 75, 20, 1, 0},   {3, 70, 30, 2, 0},   {4, 130, 35, 3, 0},   {5, 143, 40, 4, 0},
-    {6, 215, 43, 5, 0},  {7, 288, 45, 6, 0},  {8, 295, 47, 7, 0},   {9, 315, 49, 8, 0},
-    {10, 370, 51, 9, 0}, {11, 380, 53, 10, 0}, {12, 440, 55, 11, 0}, {13, 515, 57, 12, 0},
+    {2, 75, 20, 1, 0},
+    {3, 70, 30, 2, 0},
+    {4, 130, 35, 3, 0},
+    {5, 143, 40, 4, 0},
+    {6, 215, 43, 5, 0},
+    {7, 288, 45, 6, 0},
+    {8, 295, 47, 7, 0},
+    {9, 315, 49, 8, 0},
+    {10, 370, 51, 9, 0},
+    {11, 380, 53, 10, 0},
+    {12, 440, 55, 11, 0},
+    {13, 515, 57, 12, 0},
 }};
 
 SpiderInitiallyData placeholderRow()
@@ -164,8 +188,7 @@ SpiderInitiallyData speciesTemplate(int32_t species, int32_t colour)
 void SplashScreen::setSpiderInitiallyData()
 {
     std::vector<SpiderInitiallyData> legendary{placeholderRow()};
-    for (int32_t n = 1; n <= static_cast<int32_t>(kLegendary.size()); ++n)
-        legendary.push_back(legendaryTemplate(n));
+    for (int32_t n = 1; n <= static_cast<int32_t>(kLegendary.size()); ++n) legendary.push_back(legendaryTemplate(n));
     spiderInitiallyData_var.push_back(std::move(legendary));
 
     for (int32_t species = 1; species <= static_cast<int32_t>(kSpecies.size()); ++species) {
@@ -198,8 +221,7 @@ void SplashScreen::Load_SpiderMart_Data()
 {
     for (int32_t n = 1; n <= static_cast<int32_t>(kMartOffers.size()); ++n) {
         const SpiderInitiallyData* legendary = GameCatalogues::findSpiderTemplate(n, 0, kLegendarySpiderType);
-        if (!legendary)
-            return;
+        if (!legendary) return;
         const auto& [rarity, deliveryMinutes, price, unlockLevel, flag] = kMartOffers[n - 1];
         SpiderMartData offer;
         offer.spiderData.spiderNo = legendary->spiderNo;

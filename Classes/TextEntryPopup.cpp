@@ -97,7 +97,4 @@ bool TextEntryPopup::isButtonShown(int tag) const
     return button && button->getScale() > 0;
 }
 
-void TextEntryPopup::showTextBox(bool shown)
-{
-    textBox->setScale(shown ? 1 : 0);
-}
+void TextEntryPopup::showTextBox(bool shown) { textBox->setScale(shown ? 1 : 0); }

@@ -51,22 +51,13 @@ std::string number(int64_t value) { return std::to_string(value); }
 
 std::string levelText() { return "Lvl " + number(my_info.level_no); }
 
-std::string experienceText()
-{
-    return "Exp:" + number(my_info.points) + "/" + number(targetPoints);
-}
+std::string experienceText() { return "Exp:" + number(my_info.points) + "/" + number(targetPoints); }
 
 }  // namespace
 
-TopBottomPanel::TopBottomPanel(int mode)
-{
-    scenetype = mode;
-}
+TopBottomPanel::TopBottomPanel(int mode) { scenetype = mode; }
 
-TopBottomPanel* TopBottomPanel::create(int mode)
-{
-    return SceneFrame::createLayer<TopBottomPanel>(mode);
-}
+TopBottomPanel* TopBottomPanel::create(int mode) { return SceneFrame::createLayer<TopBottomPanel>(mode); }
 
 TopBottomPanel* TopBottomPanel::of(engine::Node* host)
 {
@@ -214,10 +205,7 @@ void TopBottomPanel::updatePanelData()
     setLabel(gemLabel, number(my_info.gems), kGems.limit);
 }
 
-void TopBottomPanel::changeTitle(const std::string& text)
-{
-    setLabel(titleLabel, text, kTitleLimit);
-}
+void TopBottomPanel::changeTitle(const std::string& text) { setLabel(titleLabel, text, kTitleLimit); }
 
 void TopBottomPanel::enableDisableCloseMenu(bool enabled)
 {

@@ -49,8 +49,7 @@ private:
     void createTopPanel();
     void createDownPanel();
     void applyMode();
-    engine::Sprite* addPiece(const std::string& picture,
-                             const std::function<engine::Vec2(float w, float h)>& place);
+    engine::Sprite* addPiece(const std::string& picture, const std::function<engine::Vec2(float w, float h)>& place);
     engine::MenuItemImage* addBottomButton(const std::string& picture, int tag);
     void closeViewOrGoHome();
 

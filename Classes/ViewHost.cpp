@@ -2,10 +2,7 @@
 
 #include "TopBottomPanel.h"
 
-ViewHost* ViewHost::of(const engine::Node* view)
-{
-    return view ? dynamic_cast<ViewHost*>(view->getParent()) : nullptr;
-}
+ViewHost* ViewHost::of(const engine::Node* view) { return view ? dynamic_cast<ViewHost*>(view->getParent()) : nullptr; }
 
 TopBottomPanel* ViewHost::panelOf(engine::Node* view)
 {

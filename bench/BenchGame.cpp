@@ -45,16 +45,14 @@ public:
         std::vector<engine::HttpRequest> answered;
         answered.swap(pending_);
         for (engine::HttpRequest& request : answered) {
-            if (!request.onComplete)
-                continue;
+            if (!request.onComplete) continue;
             engine::HttpResponse response;
             response.exists = true;
             response.succeeded = true;
             response.status = 200;
             response.body = replyTo(request.url);
-            engine::MainQueue::post([onComplete = std::move(request.onComplete), response = std::move(response)] {
-                onComplete(response);
-            });
+            engine::MainQueue::post(
+                [onComplete = std::move(request.onComplete), response = std::move(response)] { onComplete(response); });
         }
     }
 
@@ -70,7 +68,8 @@ std::shared_ptr<BenchServer>& benchServer()
 
 MatchesBoxItemData habitatItem(int32_t catalogueIndex, float x, float y)
 {
-    const HabitatShopData& row = habitatShopData_var.at(static_cast<size_t>(catalogueIndex) % habitatShopData_var.size());
+    const HabitatShopData& row =
+        habitatShopData_var.at(static_cast<size_t>(catalogueIndex) % habitatShopData_var.size());
     return {row.itemNo, x, y, row.habitatType};
 }
 
@@ -83,7 +82,8 @@ void fillMatchboxes()
             MatchesBoxData& compartment = matchbox[k];
             compartment.no = m == 0 ? 0 : static_cast<int32_t>(m % 3 + 1);
             if (m == 0) {
-                compartment.matchBoxData.push_back(habitatItem(static_cast<int32_t>(k), 115 + 260.0f * (k % 4), k < 4 ? 525 : 225));
+                compartment.matchBoxData.push_back(
+                    habitatItem(static_cast<int32_t>(k), 115 + 260.0f * (k % 4), k < 4 ? 525 : 225));
                 continue;
             }
             for (int32_t i = 0; i < kItemsPerMatchbox; ++i)
@@ -141,11 +141,14 @@ void fillMailbox()
     mailBoxData_var.clear();
     for (int32_t n = 0; n < mailBoxMaxItemSize; ++n) {
         if (n % 3 == 0)
-            mailBoxData_var.push_back(MailboxDeliveries::commonSpider(spiderInitiallyData_var[n % kSpeciesCount + 1][n % 9 + 1]));
+            mailBoxData_var.push_back(
+                MailboxDeliveries::commonSpider(spiderInitiallyData_var[n % kSpeciesCount + 1][n % 9 + 1]));
         else if (n % 3 == 1)
-            mailBoxData_var.push_back(MailboxDeliveries::legendarySpider(spiderMartData_var[n % spiderMartData_var.size()]));
+            mailBoxData_var.push_back(
+                MailboxDeliveries::legendarySpider(spiderMartData_var[n % spiderMartData_var.size()]));
         else
-            mailBoxData_var.push_back(MailboxDeliveries::habitatItem(habitatShopData_var[n % habitatShopData_var.size()]));
+            mailBoxData_var.push_back(
+                MailboxDeliveries::habitatItem(habitatShopData_var[n % habitatShopData_var.size()]));
     }
 }
 
@@ -208,8 +211,8 @@ void buildCatalogues()
 
 void buildLargestState(size_t spiders, size_t friends)
 {
-    for (const char* key : {"SpiderData", "MailboxData", "MatchesboxData", "SpiderDexData", "FriendListData",
-                            "AchievementsData"})
+    for (const char* key :
+         {"SpiderData", "MailboxData", "MatchesboxData", "SpiderDexData", "FriendListData", "AchievementsData"})
         collectionsInMemory.insert(key);
     fillMatchboxes();
     addSpiders(spiders);
@@ -231,10 +234,8 @@ void storeCollections() { CommanBridge::getInstance()->updatePlistData(); }
 void answerRequests()
 {
     benchServer()->answerAll([](const std::string& url) -> std::string {
-        if (url.ends_with("/users/getGift"))
-            return R"({"status":1,"gift":[]})";
-        if (url.ends_with("/users/getLeaderboardRank"))
-            return R"({"status":1,"leaderboard":{"rank":"3"}})";
+        if (url.ends_with("/users/getGift")) return R"({"status":1,"gift":[]})";
+        if (url.ends_with("/users/getLeaderboardRank")) return R"({"status":1,"leaderboard":{"rank":"3"}})";
         return R"({"status":1})";
     });
 }

@@ -21,8 +21,9 @@ void figureAgainst(const std::string& name, const std::string& baselineName, dou
 
 void baselineOnly(const std::string& name, const Body& body)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
+        body(state);
+    })->Unit(benchmark::kMicrosecond);
 }
 
 void figure(const std::string& name, double goal, const Body& body, const Body& baseline)

@@ -26,10 +26,7 @@ constexpr int kSettleFrames = 30;
 constexpr float kStartUpFrame = 0.1f;
 constexpr int kMostStartUpFrames = 200;
 
-void useFrame()
-{
-    engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("bench", {1080, 1920}));
-}
+void useFrame() { engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("bench", {1080, 1920})); }
 
 void openHome(size_t spiders)
 {

@@ -11,7 +11,7 @@ namespace {
 
 struct Measured {
     std::vector<double> cpuSeconds;  // per iteration, one per repetition
-    double entries = 0;     // 0 when the benchmark counts none
+    double entries = 0;              // 0 when the benchmark counts none
     std::string label;
     bool failed = false;
 };

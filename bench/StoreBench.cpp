@@ -21,8 +21,8 @@ constexpr const char* kKey = "FriendListData";
 class TemporaryFile {
 public:
     explicit TemporaryFile(const char* name)
-        : path_(std::filesystem::temp_directory_path() / (std::string("spider-bench-") +
-                                                            std::to_string(getpid()) + "-" + name))
+        : path_(std::filesystem::temp_directory_path() /
+                (std::string("spider-bench-") + std::to_string(getpid()) + "-" + name))
     {
         removeAll();
     }
@@ -32,8 +32,7 @@ public:
 private:
     void removeAll() const
     {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            std::filesystem::remove(path_.string() + suffix);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path_.string() + suffix);
     }
     std::filesystem::path path_;
 };

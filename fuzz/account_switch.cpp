@@ -61,31 +61,27 @@ void runSwitch(engine::ScriptedHttp& http, social::ScriptedSocial& social, bool 
                const std::string& fetch)
 {
     SettingScene* settings = openSettings();
-    if (!settings)
-        fuzz::fail("the settings view did not open");
+    if (!settings) fuzz::fail("the settings view did not open");
     engine::CheckBox* box = settings->getSocialCheckBox();
     box->setSelected(selected);
-    settings->selectedEvent(box, selected ? engine::CheckBox::EventType::Selected : engine::CheckBox::EventType::Unselected);
-    if (!fuzz::answer(http, "/connectivity", "ok"))
-        fuzz::fail("the switch sent no connectivity check");
+    settings->selectedEvent(box,
+                            selected ? engine::CheckBox::EventType::Selected : engine::CheckBox::EventType::Unselected);
+    if (!fuzz::answer(http, "/connectivity", "ok")) fuzz::fail("the switch sent no connectivity check");
     engine::test::step();
-    if (!fuzz::answer(http, "/users/list", upload))
-        fuzz::fail("the switch sent no upload");
+    if (!fuzz::answer(http, "/users/list", upload)) fuzz::fail("the switch sent no upload");
     engine::test::step();
     if (selected && !social.logins().empty()) {
         social.answerLogin(true, "ok");
         social.answerApi(0, kSocialProfile);
     }
     engine::test::advance(1.1);
-    if (fuzz::waitForRequest(http, "/users/list", 5) >= 0)
-        fuzz::answer(http, "/users/list", fetch);
+    if (fuzz::waitForRequest(http, "/users/list", 5) >= 0) fuzz::answer(http, "/users/list", fetch);
     engine::test::step(3);
 }
 
 void expectUnchanged(const PlayerData& before, bool loggedIn, const char* what)
 {
-    if (!(my_info == before))
-        fuzz::fail("a %s that did not complete changed the profile", what);
+    if (!(my_info == before)) fuzz::fail("a %s that did not complete changed the profile", what);
     if (FacebookBridge::getInstance()->isLogin() != loggedIn)
         fuzz::fail("a %s that did not complete changed the login", what);
 }
@@ -110,8 +106,11 @@ std::vector<std::string> fuzzSeeds()
     gameserver::GameEndpoints server(store, 100, gameserver::kLeaderboardPhotoBytes);
     const auto list = [&](const FormBody& body) { return server.list(gameserver::FormFields::parse(body.text())); };
     const std::string upload = list(ServerRequests::accountRecordUpload(kDeviceId));
-    store.updateAccount("social-maya", {{"unique_id", "CLOUD001"}, {"name", "Maya Cloud"}, {"coin", "900"},
-                                        {"photo", "Y2xv dWQ="}, {"AchievementsData", ""}});
+    store.updateAccount("social-maya", {{"unique_id", "CLOUD001"},
+                                        {"name", "Maya Cloud"},
+                                        {"coin", "900"},
+                                        {"photo", "Y2xv dWQ="},
+                                        {"AchievementsData", ""}});
     const std::string fetch = list(ServerRequests::afterLoginFetch("social-maya"));
     const std::string socialUpload = list(ServerRequests::accountRecordUpload("social-maya"));
     const std::string deviceRecord = list(FormBody().add("device_id=%s", kDeviceId));
@@ -143,7 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PlayerData beforeLogout = my_info;
     runSwitch(*http, *social, false, replies[2], replies[3]);
     expectSavedCollectionsReadBack();
-    if (FacebookBridge::getInstance()->isLogin())
-        expectUnchanged(beforeLogout, true, "logout");
+    if (FacebookBridge::getInstance()->isLogin()) expectUnchanged(beforeLogout, true, "logout");
     return 0;
 }

@@ -63,23 +63,20 @@ std::unique_ptr<relay::ScriptedPeer> beginFight(int32_t localPlayerNr)
     const PlayerInfo opponent = fuzz::fighterOf(4, 2);
     prepareFighters(opponent);
     auto peer = std::make_unique<relay::ScriptedPeer>(relay::sharedHub(), "peer-device");
-    if (!peer->connectNow())
-        fuzz::fail("the peer could not connect");
+    if (!peer->connectNow()) fuzz::fail("the peer could not connect");
     if (localPlayerNr == 2) {
         relay::RoomOptions options;
         options.maxPlayers = 2;
         options.customRoomProperties = fuzz::boardProperties();
         options.playerTtlMs = 500000000;
         options.emptyRoomTtlMs = 10000;
-        if (!peer->joinOrCreateNow("peer-room", options))
-            fuzz::fail("the peer could not make its room");
+        if (!peer->joinOrCreateNow("peer-room", options)) fuzz::fail("the peer could not make its room");
     }
     engine::Random::get().forceNextInts({kRobotSecond});
     engine::Director::get().runWithScene(FightScene::createScene());
     if (!engine::test::runUntil([] { return logic().getState() == STATE_JOINED; }, 60))
         fuzz::fail("the game joined no room");
-    if (localPlayerNr == 1 && !peer->joinRandomNow(fuzz::boardProperties(), 2))
-        fuzz::fail("the peer found no room");
+    if (localPlayerNr == 1 && !peer->joinRandomNow(fuzz::boardProperties(), 2)) fuzz::fail("the peer found no room");
     publish(*peer, opponent);
     if (!engine::test::runUntil([] { return !node_fight; }, 240) || logic().localPlayerNr != localPlayerNr)
         fuzz::fail("the fight did not begin as player %d", localPlayerNr);

@@ -52,8 +52,8 @@ std::vector<std::string> fuzzSeeds()
         return server.getUser(gameserver::FormFields::parse(FormBody().add("unique_id=%s", code).text()));
     };
     my_info.unique_id = "MAYA0001";
-    const std::string gift = server.sendGift(
-        gameserver::FormFields::parse(FriendGifts::requestBody(kFriendCode, spiderPresent()).text()));
+    const std::string gift =
+        server.sendGift(gameserver::FormFields::parse(FriendGifts::requestBody(kFriendCode, spiderPresent()).text()));
     return {fuzz::joinParts({getUser(kFriendCode), gift}), fuzz::joinParts({getUser("NOBODY00"), gift})};
 }
 
@@ -69,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!again || *again != friendsData_var)
             fuzz::fail("the friend list saved does not read back: %s", saved.c_str());
     }
-    if (parts.size() > 1)
-        FriendGifts::isStored(ServerRequests::readReply(delivered(parts[1])));
+    if (parts.size() > 1) FriendGifts::isStored(ServerRequests::readReply(delivered(parts[1])));
     return 0;
 }

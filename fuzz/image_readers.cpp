@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const engine::Bytes bytes(data, data + size);
     const auto header = engine::imageSizeFromHeader(bytes);
     const auto decoded = engine::decodeImage(bytes, "fuzz");
-    if (!decoded)
-        return 0;
+    if (!decoded) return 0;
     if (!header || header->width != decoded->width || header->height != decoded->height)
         fuzz::fail("a picture decoded at %d x %d that its header does not give", decoded->width, decoded->height);
     if (static_cast<int64_t>(decoded->width) * decoded->height > engine::kMaxImagePixels)

@@ -13,8 +13,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/TestDriver.h"
-#include "tests/platform/ImageBytes.h"
 #include "support/FuzzSupport.h"
+#include "tests/platform/ImageBytes.h"
 #include "tools/game-server/lib/AccountStore.h"
 #include "tools/game-server/lib/FormFields.h"
 #include "tools/game-server/lib/GameEndpoints.h"
@@ -33,12 +33,10 @@ std::shared_ptr<engine::ScriptedHttp> openLeaderboard()
     my_info.name = "Maya";
     my_info.unique_id = "MAYA0001";
     my_info.points = 120;
-    for (const char* key : ServerRequests::kAccountCollections)
-        collectionsInMemory.insert(key);
+    for (const char* key : ServerRequests::kAccountCollections) collectionsInMemory.insert(key);
     engine::Director::get().runWithScene(MenuScene::createScene(MenuView::kLeaderboard));
     engine::test::step();
-    if (!fuzz::answer(*http, "/users/list", R"({"status":1})"))
-        fuzz::fail("the leaderboard sent no account upload");
+    if (!fuzz::answer(*http, "/users/list", R"({"status":1})")) fuzz::fail("the leaderboard sent no account upload");
     engine::test::step();
     return http;
 }
@@ -53,14 +51,20 @@ std::vector<std::string> fuzzSeeds()
     gameserver::AccountStore store(":memory:");
     gameserver::GameEndpoints server(store, 100, gameserver::kLeaderboardPhotoBytes);
     store.account("device-maya");
-    store.updateAccount("device-maya", {{"unique_id", "MAYA0001"}, {"name", "Maya"}, {"points", "120"},
-                                        {"win_fights", "3"}, {"photo", engine::base64Encode(pngBytes(4, 4))}});
+    store.updateAccount("device-maya", {{"unique_id", "MAYA0001"},
+                                        {"name", "Maya"},
+                                        {"points", "120"},
+                                        {"win_fights", "3"},
+                                        {"photo", engine::base64Encode(pngBytes(4, 4))}});
     store.account("device-cai");
-    store.updateAccount("device-cai", {{"unique_id", "CAI00007"}, {"name", "Cai"}, {"points", "300"},
-                                       {"win_fights", "9"}, {"photo", engine::base64Encode(jpegBytes(8, 6))}});
+    store.updateAccount("device-cai", {{"unique_id", "CAI00007"},
+                                       {"name", "Cai"},
+                                       {"points", "300"},
+                                       {"win_fights", "9"},
+                                       {"photo", engine::base64Encode(jpegBytes(8, 6))}});
     store.account("device-bea");
-    store.updateAccount("device-bea", {{"unique_id", "BEA12345"}, {"name", "Bea"}, {"points", "900"},
-                                       {"win_fights", "41"}});
+    store.updateAccount("device-bea",
+                        {{"unique_id", "BEA12345"}, {"name", "Bea"}, {"points", "900"}, {"win_fights", "41"}});
     return {server.getLeaderboard(gameserver::FormFields::parse(""))};
 }
 

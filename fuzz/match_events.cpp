@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetworkLogic& logic = *NetworkLogic::getInstance();
     auto peer = meetPeer(logic);
     fuzz::sendPartsAsPeer(*peer, fuzz::splitParts(data, size), [&logic] { logic.run(); });
-    for (const PlayerInfo& player : logic.listAllPlayer())
-        player.hasRecord();
+    for (const PlayerInfo& player : logic.listAllPlayer()) player.hasRecord();
     fuzz::endMatch();
     return 0;
 }

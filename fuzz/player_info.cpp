@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     engine::Log::clear();
     const PlayerInfo read = PlayerInfo::fromJson(std::string(reinterpret_cast<const char*>(data), size));
-    if (!read.hasRecord())
-        return 0;
+    if (!read.hasRecord()) return 0;
     const std::string written = read.toJson();
     if (PlayerInfo::fromJson(written).toJson() != written)
         fuzz::fail("a fighter read from a peer does not read back: %s", written.c_str());

@@ -18,7 +18,8 @@ namespace {
 const std::filesystem::path& folder()
 {
     static const std::filesystem::path path = [] {
-        std::filesystem::path made = std::filesystem::temp_directory_path() / ("spider-fuzz-plist-" + std::to_string(getpid()));
+        std::filesystem::path made =
+            std::filesystem::temp_directory_path() / ("spider-fuzz-plist-" + std::to_string(getpid()));
         std::filesystem::create_directories(made);
         return made;
     }();
@@ -31,8 +32,7 @@ std::vector<std::string> fuzzSeeds()
 {
     fuzz::freshGame(false);
     const auto countries = engine::Files::readBytes("CountryName.plist");
-    if (!countries)
-        fuzz::fail("the country list is missing from the resources");
+    if (!countries) fuzz::fail("the country list is missing from the resources");
     return {std::string(countries->begin(), countries->end())};
 }
 

@@ -1,7 +1,6 @@
-// The profile's store keys, one line each in the account record's order as text (the store converts text to numbers), read at
-// start-up, saved with the level rule applied, and the avatar decoded. What the game saves must
-// read back as the same profile.
-// fuzz-options: -max_len=16384 -dict=profile.dict
+// The profile's store keys, one line each in the account record's order as text (the store converts text to numbers),
+// read at start-up, saved with the level rule applied, and the avatar decoded. What the game saves must read back as
+// the same profile. fuzz-options: -max_len=16384 -dict=profile.dict
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +18,7 @@ namespace {
 std::string storedLines()
 {
     std::string lines;
-    for (const PlayerField& field : kPlayerFields)
-        lines += engine::KeyValueStore::get().getString(field.name) + "\n";
+    for (const PlayerField& field : kPlayerFields) lines += engine::KeyValueStore::get().getString(field.name) + "\n";
     return lines;
 }
 
@@ -55,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine::KeyValueStore& store = engine::KeyValueStore::get();
     size_t start = 0;
     for (const PlayerField& field : kPlayerFields) {
-        if (start > input.size())
-            break;
+        if (start > input.size()) break;
         const size_t end = std::min(input.find('\n', start), input.size());
         store.setString(field.name, std::string(input.substr(start, end - start)));
         start = end + 1;
@@ -66,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameApplication::updateUserData();
     const std::string saved = profileAsSent();
     GameApplication::getUserData();
-    if (profileAsSent() != saved)
-        fuzz::fail("the saved profile reads back otherwise: %s", saved.c_str());
+    if (profileAsSent() != saved) fuzz::fail("the saved profile reads back otherwise: %s", saved.c_str());
     GameApplication::getPhotoTextureFromString(my_info.photo);
     return 0;
 }

@@ -26,20 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string replies[] = {R"({"status":1})", parts[0], R"({"status":1})"};
     for (size_t i = 0; i < std::size(fuzz::kStartUpPaths); ++i) {
         const int pending = fuzz::waitForRequest(*http, fuzz::kStartUpPaths[i]);
-        if (pending < 0)
-            return 0;
+        if (pending < 0) return 0;
         http->answer(static_cast<size_t>(pending), 200, replies[i]);
     }
     engine::test::step(3);
     for (size_t i = 1; i < parts.size(); ++i) {
         ReceivedGiftPopup* popup = engine::test::findFirstOf<ReceivedGiftPopup>();
-        if (!popup || !popup->isShowing())
-            break;
+        if (!popup || !popup->isShowing()) break;
         const bool accept = !parts[i].empty() && parts[i][0] == 'a';
         engine::test::tap(popup->getItem(accept ? ReceivedGiftPopup::kAcceptTag : ReceivedGiftPopup::kSellTag));
         const int pending = fuzz::waitForRequest(*http, "/users/deleteGift", 60);
-        if (pending < 0)
-            break;
+        if (pending < 0) break;
         http->answer(static_cast<size_t>(pending), 200, accept ? parts[i].substr(1) : parts[i]);
         engine::test::advance(0.5);
     }

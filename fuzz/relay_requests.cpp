@@ -64,7 +64,8 @@ SeatCounts checkRooms(const relay::Core& core, const SeatCounts& before)
 // The game's client and its peer's on one relay core; every request they make is written down
 // as the part of an input that sends it on the client's connection.
 struct RecordedRelay {
-    relay::Core core{[] { return int64_t{0}; }, [this](SessionId session, const relay::Message& message) {
+    relay::Core core{[] { return int64_t{0}; },
+                     [this](SessionId session, const relay::Message& message) {
                          if (const auto found = clients.find(session); found != clients.end())
                              found->second->receive(message);
                      }};
@@ -96,8 +97,7 @@ private:
     }
     void closeTransport() override
     {
-        if (session_ == 0)
-            return;
+        if (session_ == 0) return;
         relay_.clients.erase(session_);
         relay_.core.closeSession(std::exchange(session_, 0));
     }
@@ -122,11 +122,9 @@ std::vector<std::string> fuzzSeeds()
     });
     NetworkLogic& logic = *NetworkLogic::getInstance();
     relay::ScriptedPeer peer("peer-device");
-    if (!fuzz::makeOwnRoom(logic))
-        fuzz::fail("the game made no room");
+    if (!fuzz::makeOwnRoom(logic)) fuzz::fail("the game made no room");
     logic.setPlayerInformation(fuzz::fighterOf(1, 5));
-    if (!peer.connectNow() || !peer.joinRandomNow(fuzz::boardProperties(), 2))
-        fuzz::fail("the peer found no room");
+    if (!peer.connectNow() || !peer.joinRandomNow(fuzz::boardProperties(), 2)) fuzz::fail("the peer found no room");
     logic.run();
     logic.setCurrentRoomInfo();
     logic.changeSpiderPosition(540, 350);
@@ -145,13 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ClockedCore relay;
     std::array<SessionId, kConnections> sessions{};
-    for (SessionId& session : sessions)
-        session = relay.core.openSession();
+    for (SessionId& session : sessions) session = relay.core.openSession();
     const relay::WireLimits serverLimits;
     SeatCounts seats;
     for (const std::string& part : fuzz::splitParts(data, size)) {
-        if (part.empty())
-            continue;
+        if (part.empty()) continue;
         const auto control = static_cast<uint8_t>(part[0]);
         SessionId& session = sessions[(control & kPickMask) % kConnections];
         if (const int seconds = control >> kClockShift; seconds > 0) {

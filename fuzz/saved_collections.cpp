@@ -9,8 +9,8 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
-#include "ServerRequests.h"
 #include "SavedCollections.h"
+#include "ServerRequests.h"
 #include "platform/engine/KeyValueStore.h"
 #include "support/FuzzSupport.h"
 
@@ -22,19 +22,20 @@ struct Texts {
 
 Texts writtenCollections()
 {
-    return {SavedCollections::writeSpiders(spiderData_var),     SavedCollections::writeMailbox(mailBoxData_var),
-            SavedCollections::writeMatchboxes(matchesBoxData_var), SavedCollections::writeSpiderdex(spiderdexData_var),
-            SavedCollections::writeFriends(friendsData_var),    SavedCollections::writeAchievements(achievementsData_var)};
+    return {SavedCollections::writeSpiders(spiderData_var),
+            SavedCollections::writeMailbox(mailBoxData_var),
+            SavedCollections::writeMatchboxes(matchesBoxData_var),
+            SavedCollections::writeSpiderdex(spiderdexData_var),
+            SavedCollections::writeFriends(friendsData_var),
+            SavedCollections::writeAchievements(achievementsData_var)};
 }
 
 template <typename Read, typename Write>
 void expectReadBack(const char* name, const std::string& text, Read read, Write write)
 {
     const auto content = read(text);
-    if (!content)
-        fuzz::fail("the game wrote %s that it cannot read: %s", name, text.c_str());
-    if (write(*content) != text)
-        fuzz::fail("%s changed on reading back: %s", name, text.c_str());
+    if (!content) fuzz::fail("the game wrote %s that it cannot read: %s", name, text.c_str());
+    if (write(*content) != text) fuzz::fail("%s changed on reading back: %s", name, text.c_str());
 }
 
 void expectSpiderdexReadBack(const std::string& text)

@@ -57,16 +57,13 @@ std::vector<std::string> fuzzSeeds()
     for (const char* path : {"/users/list", "/users/getGift", "/users/getLeaderboardRank"}) {
         engine::test::runUntil([&] { return http->find(path) >= 0; }, 120);
         const int pending = http->find(path);
-        if (pending < 0)
-            fuzz::fail("the game sent no %s", path);
+        if (pending < 0) fuzz::fail("the game sent no %s", path);
         session.push_back(request(path, http->pending(static_cast<size_t>(pending)).request.body));
         http->answer(static_cast<size_t>(pending), 200, R"({"status":1})");
     }
     const std::string code = my_info.unique_id;
     FormBody gift;
-    gift.add("gift_from=%s", "AB12CD34")
-        .add("&gift_to=%s", code)
-        .add("&giftdetail=%s", fuzz::kSpiderGift);
+    gift.add("gift_from=%s", "AB12CD34").add("&gift_to=%s", code).add("&giftdetail=%s", fuzz::kSpiderGift);
     session.push_back(request("/users/sendGift", gift.text()));
     session.push_back(request("/users/getGift", FormBody().add("gift_to=%s", code).text()));
     session.push_back(request("/users/deleteGift", FormBody().add("id=%d", 1).text()));

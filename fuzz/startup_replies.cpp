@@ -18,7 +18,6 @@
 
 namespace {
 
-
 bool readsBack(const std::string& key, const std::string& text)
 {
     static const std::map<std::string, std::function<bool(const std::string&)>> kReaders = {
@@ -48,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> replies = fuzz::splitParts(data, size);
     for (size_t i = 0; i < std::size(fuzz::kStartUpPaths); ++i) {
         const int pending = fuzz::waitForRequest(*http, fuzz::kStartUpPaths[i]);
-        if (pending < 0)
-            break;
+        if (pending < 0) break;
         http->answer(static_cast<size_t>(pending), 200, i < replies.size() ? replies[i] : "");
     }
     engine::test::step(10);

@@ -37,8 +37,7 @@ void sendAsPeer(relay::ScriptedPeer& peer, const relay::Message& message)
     if (message.kind == relay::Kind::RaiseEvent) {
         const auto code = message.body.getByte(relay::kCode);
         const relay::Value* payload = message.body.find(relay::kPayload);
-        if (code)
-            peer.client().opRaiseEvent(*code, payload ? *payload : relay::Value());
+        if (code) peer.client().opRaiseEvent(*code, payload ? *payload : relay::Value());
     } else if (message.kind == relay::Kind::SetPlayerProperties) {
         if (const relay::Table* properties = message.body.getTable(relay::kProperties))
             peer.client().setLocalPlayerProperties(*properties);

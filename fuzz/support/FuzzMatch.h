@@ -27,8 +27,7 @@ void sendPartsAsPeer(relay::ScriptedPeer& peer, const std::vector<std::string>& 
 {
     for (const std::string& part : parts) {
         std::string error;
-        if (const auto message = relay::decodeMessage(part, error))
-            sendAsPeer(peer, *message);
+        if (const auto message = relay::decodeMessage(part, error)) sendAsPeer(peer, *message);
         afterEach();
     }
 }

@@ -27,8 +27,7 @@ std::vector<std::string> splitParts(const uint8_t* data, size_t size)
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> parts;
     size_t start = 0;
-    for (size_t at = input.find(kPartSeparator); at != std::string_view::npos;
-         at = input.find(kPartSeparator, start)) {
+    for (size_t at = input.find(kPartSeparator); at != std::string_view::npos; at = input.find(kPartSeparator, start)) {
         parts.emplace_back(input.substr(start, at - start));
         start = at + kPartSeparator.size();
     }
@@ -40,8 +39,7 @@ std::string joinParts(const std::vector<std::string>& parts)
 {
     std::string joined;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            joined += kPartSeparator;
+        if (i > 0) joined += kPartSeparator;
         joined += parts[i];
     }
     return joined;
@@ -69,8 +67,7 @@ std::shared_ptr<engine::ScriptedHttp> useScriptedServer()
 bool answer(engine::ScriptedHttp& http, const std::string& path, const std::string& body)
 {
     const int index = http.find(path);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     http.answer(static_cast<size_t>(index), 200, body);
     return true;
 }
@@ -82,8 +79,7 @@ void launchGame(const std::string& deviceId)
                                        [deviceId](const javaside::Args&) { return deviceId; });
     startGameApplication();
     engine::Application::getInstance()->initGLContextAttrs();
-    if (!engine::Application::getInstance()->applicationDidFinishLaunching())
-        fail("the game did not launch");
+    if (!engine::Application::getInstance()->applicationDidFinishLaunching()) fail("the game did not launch");
 }
 
 int waitForRequest(engine::ScriptedHttp& http, const std::string& path, int maxFrames)
@@ -102,13 +98,12 @@ std::vector<std::string> startUpRepliesFromTheServer(const std::vector<std::stri
     std::vector<std::string> replies;
     for (const char* path : kStartUpPaths) {
         const int pending = waitForRequest(*http, path);
-        if (pending < 0)
-            fail("the game sent no %s", path);
+        if (pending < 0) fail("the game sent no %s", path);
         const auto form = gameserver::FormFields::parse(http->pending(static_cast<size_t>(pending)).request.body);
         if (replies.empty())
             for (const std::string& detail : giftDetails)
                 store.addGift("AB12CD34", form.get("unique_id").value_or(""), detail);
-        const std::string reply = std::string(path) == "/users/list"          ? server.list(form)
+        const std::string reply = std::string(path) == "/users/list"      ? server.list(form)
                                   : std::string(path) == "/users/getGift" ? server.getGift(form)
                                                                           : server.getLeaderboardRank(form);
         replies.push_back(reply);

@@ -40,7 +40,8 @@ struct Reply {
 
 class GameServerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dbPath_ = std::filesystem::temp_directory_path() /
                   ("game-server-test-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
@@ -48,28 +49,33 @@ protected:
         options_.databasePath = dbPath_.string();
         startServer();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         server_.reset();
         std::filesystem::remove(dbPath_);
     }
 
-    void startServer() {
+    void startServer()
+    {
         server_ = std::make_unique<GameServer>(options_);
         ASSERT_TRUE(server_->start()) << server_->lastError();
         ASSERT_GT(server_->port(), 0);
     }
 
-    httplib::Client client() const {
+    httplib::Client client() const
+    {
         httplib::Client http("127.0.0.1", server_->port());
         http.set_read_timeout(5, 0);
         return http;
     }
 
-    httplib::Result rawPost(const std::string& path, const std::string& body, const char* type = kFormType) {
+    httplib::Result rawPost(const std::string& path, const std::string& body, const char* type = kFormType)
+    {
         return client().Post(path.c_str(), body, type);
     }
 
-    Reply post(const std::string& path, const std::string& body) {
+    Reply post(const std::string& path, const std::string& body)
+    {
         Reply reply;
         auto result = rawPost(path, body);
         if (!result) {
@@ -87,7 +93,8 @@ protected:
     std::unique_ptr<GameServer> server_;
 };
 
-std::string text(const rapidjson::Value& object, const char* name) {
+std::string text(const rapidjson::Value& object, const char* name)
+{
     if (!object.IsObject() || !object.HasMember(name) || !object[name].IsString()) return "<absent>";
     return object[name].GetString();
 }
@@ -95,7 +102,8 @@ std::string text(const rapidjson::Value& object, const char* name) {
 // A client that writes whatever bytes it is given, however slowly, and reads what comes back.
 class RawConnection {
 public:
-    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0))
+    {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -109,7 +117,8 @@ public:
     bool connected() const { return connected_; }
 
     // False once the server no longer takes bytes.
-    bool send(std::string_view bytes) {
+    bool send(std::string_view bytes)
+    {
         while (!bytes.empty()) {
             ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (sent <= 0) return false;
@@ -120,17 +129,21 @@ public:
     void finishSending() { shutdown(fd_, SHUT_WR); }
 
     // What the server sends until it closes the connection or `timeout` passes.
-    std::string receive(std::chrono::milliseconds timeout) {
+    std::string receive(std::chrono::milliseconds timeout)
+    {
         std::string out;
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!closedByServer_) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd entry{fd_, POLLIN, 0};
             if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
             char buffer[4096];
             ssize_t got = recv(fd_, buffer, sizeof(buffer), 0);
-            if (got <= 0) closedByServer_ = true;
-            else out.append(buffer, static_cast<size_t>(got));
+            if (got <= 0)
+                closedByServer_ = true;
+            else
+                out.append(buffer, static_cast<size_t>(got));
         }
         return out;
     }
@@ -142,7 +155,8 @@ private:
     bool closedByServer_ = false;
 };
 
-std::string chunked(std::string_view body, size_t chunkSize) {
+std::string chunked(std::string_view body, size_t chunkSize)
+{
     std::string out;
     char size[32];
     for (size_t at = 0; at < body.size(); at += chunkSize) {
@@ -153,15 +167,19 @@ std::string chunked(std::string_view body, size_t chunkSize) {
     return out + "0\r\n\r\n";
 }
 
-int status(const Reply& reply) { return reply.json.IsObject() && reply.json["status"].IsInt() ? reply.json["status"].GetInt() : -1; }
+int status(const Reply& reply)
+{
+    return reply.json.IsObject() && reply.json["status"].IsInt() ? reply.json["status"].GetInt() : -1;
+}
 
-TEST(FormFieldsTest, DecodesPlusPercentAndMalformedEscapes) {
+TEST(FormFieldsTest, DecodesPlusPercentAndMalformedEscapes)
+{
     struct Case {
         const char* encoded;
         const char* decoded;
     } cases[] = {
-        {"a+b", "a b"},      {"%26%3D%25%2B", "&=%+"}, {"%2f%2F", "//"}, {"100%", "100%"},
-        {"%G1x", "%G1x"},    {"%4", "%4"},           {"", ""},          {"%C3%A9", "\xC3\xA9"},
+        {"a+b", "a b"}, {"%26%3D%25%2B", "&=%+"}, {"%2f%2F", "//"}, {"100%", "100%"}, {"%G1x", "%G1x"}, {"%4", "%4"},
+        {"", ""},       {"%C3%A9", "\xC3\xA9"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormFields::decode(c.encoded), c.decoded) << c.encoded;
 
@@ -173,7 +191,8 @@ TEST(FormFieldsTest, DecodesPlusPercentAndMalformedEscapes) {
     EXPECT_EQ(form.all().size(), 4u);
 }
 
-TEST_F(GameServerTest, FullRecordIsStoredAndReadBackAsTexts) {
+TEST_F(GameServerTest, FullRecordIsStoredAndReadBackAsTexts)
+{
     auto stored = post("/users/list", kFullRecord + "&isUpdateFirstTimeData=1");
     ASSERT_EQ(stored.status, 200);
     EXPECT_EQ(status(stored), 1);
@@ -194,13 +213,15 @@ TEST_F(GameServerTest, FullRecordIsStoredAndReadBackAsTexts) {
     EXPECT_EQ(user.MemberCount(), 21u);
 }
 
-TEST_F(GameServerTest, RecordLargerThanAFormPageIsAccepted) {
+TEST_F(GameServerTest, RecordLargerThanAFormPageIsAccepted)
+{
     const std::string photo(60000, 'A');
     ASSERT_EQ(post("/users/list", "device_id=device-big&unique_id=Big00001&photo=" + photo).status, 200);
     EXPECT_EQ(text(post("/users/list", "device_id=device-big").json["user"], "photo"), photo);
 }
 
-TEST_F(GameServerTest, NewIdentityAloneGetsNoUserSoLocalStateIsKept) {
+TEST_F(GameServerTest, NewIdentityAloneGetsNoUserSoLocalStateIsKept)
+{
     auto reply = post("/users/list", "device_id=fresh-device");
     EXPECT_EQ(status(reply), 1);
     EXPECT_FALSE(reply.json.HasMember("user"));
@@ -209,7 +230,8 @@ TEST_F(GameServerTest, NewIdentityAloneGetsNoUserSoLocalStateIsKept) {
     EXPECT_EQ(status(post("/users/list", "name=nobody")), 0);
 }
 
-TEST_F(GameServerTest, ShortFormAfterFightChangesOnlyItsFields) {
+TEST_F(GameServerTest, ShortFormAfterFightChangesOnlyItsFields)
+{
     post("/users/list", kFullRecord);
     post("/users/list", "device_id=device-1&points=130&coin=60&total_fights=10&win_fights=6");
     const auto reply = post("/users/list", "device_id=device-1");
@@ -223,10 +245,12 @@ TEST_F(GameServerTest, ShortFormAfterFightChangesOnlyItsFields) {
     EXPECT_EQ(text(user, "SpiderData"), "[{\"a\":1}]");
 }
 
-TEST_F(GameServerTest, FirstUploadOfAnotherInstallGetsTheKeptAccount) {
+TEST_F(GameServerTest, FirstUploadOfAnotherInstallGetsTheKeptAccount)
+{
     post("/users/list", kFullRecord);
     // A reinstall brings a new friend code and fresh figures: the kept account wins and is handed back.
-    auto reinstall = post("/users/list", "device_id=device-1&isUpdateFirstTimeData=1&unique_id=Zz9yX8wV&points=0&SpiderData=");
+    auto reinstall =
+        post("/users/list", "device_id=device-1&isUpdateFirstTimeData=1&unique_id=Zz9yX8wV&points=0&SpiderData=");
     EXPECT_EQ(text(reinstall.json["user"], "unique_id"), "Ab3dE6gH");
     EXPECT_EQ(text(reinstall.json["user"], "points"), "120");
     // Entering a social account sends no friend code at all; the same applies.
@@ -240,7 +264,8 @@ TEST_F(GameServerTest, FirstUploadOfAnotherInstallGetsTheKeptAccount) {
     EXPECT_EQ(text(upload.json["user"], "unique_id"), "Zz9yX8wV");
 }
 
-TEST_F(GameServerTest, SentGiftsReachTheirRecipientUntilDeleted) {
+TEST_F(GameServerTest, SentGiftsReachTheirRecipientUntilDeleted)
+{
     const std::string spider = "%7B%22itemType%22%3A%221%22%2C%22spiderData%22%3A%7B%22spiderColor%22%3A%224%22%7D%7D";
     const std::string habitat = "%7B%22habitatData_NO%22%3A%220%22%2C%22itemType%22%3A%222%22%7D";
     EXPECT_EQ(status(post("/users/sendGift", "gift_to=BOB00001&gift_from=ANN00001&giftdetail=" + spider)), 1);
@@ -265,11 +290,12 @@ TEST_F(GameServerTest, SentGiftsReachTheirRecipientUntilDeleted) {
     EXPECT_EQ(post("/users/getGift", "gift_to=NOBODY00").json["gift"].Size(), 0u);
 }
 
-TEST_F(GameServerTest, MalformedGiftRequestsAreRefused) {
+TEST_F(GameServerTest, MalformedGiftRequestsAreRefused)
+{
     const char* bodies[] = {
-        "gift_from=ANN00001&giftdetail=%7B%7D",             // no recipient
-        "gift_to=BOB00001&giftdetail=%7B%7D",               // no sender
-        "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B",  // detail is no JSON
+        "gift_from=ANN00001&giftdetail=%7B%7D",                   // no recipient
+        "gift_to=BOB00001&giftdetail=%7B%7D",                     // no sender
+        "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B",     // detail is no JSON
         "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%5B%5D",  // detail is no object
     };
     for (const char* body : bodies) EXPECT_EQ(status(post("/users/sendGift", body)), 0) << body;
@@ -279,7 +305,8 @@ TEST_F(GameServerTest, MalformedGiftRequestsAreRefused) {
     }
 }
 
-TEST_F(GameServerTest, GetUserShowsOnlyThePublicProfileOfAKnownCode) {
+TEST_F(GameServerTest, GetUserShowsOnlyThePublicProfileOfAKnownCode)
+{
     post("/users/list", kFullRecord);
     auto known = post("/users/getUser", "unique_id=Ab3dE6gH");
     ASSERT_TRUE(known.json.HasMember("user"));
@@ -291,7 +318,8 @@ TEST_F(GameServerTest, GetUserShowsOnlyThePublicProfileOfAKnownCode) {
     }
 }
 
-TEST_F(GameServerTest, LeaderboardIsOrderedByPointsAndRanksAgree) {
+TEST_F(GameServerTest, LeaderboardIsOrderedByPointsAndRanksAgree)
+{
     post("/users/list", "device_id=d1&unique_id=LOW00001&name=Low&points=9&win_fights=1");
     post("/users/list", "device_id=d2&unique_id=TOP00001&name=Top&points=100&win_fights=3&photo=abc");
     post("/users/list", "device_id=d3&unique_id=MID00001&name=Mid&points=20&win_fights=2&photo=");
@@ -315,7 +343,8 @@ TEST_F(GameServerTest, LeaderboardIsOrderedByPointsAndRanksAgree) {
     EXPECT_FALSE(post("/users/getLeaderboardRank", "unique_id=UNKNOWN0").json.HasMember("leaderboard"));
 }
 
-TEST_F(GameServerTest, RecordsAndGiftsSurviveARestart) {
+TEST_F(GameServerTest, RecordsAndGiftsSurviveARestart)
+{
     post("/users/list", kFullRecord);
     post("/users/sendGift", "gift_to=Ab3dE6gH&gift_from=ANN00001&giftdetail=%7B%7D");
     server_->stop();
@@ -324,7 +353,8 @@ TEST_F(GameServerTest, RecordsAndGiftsSurviveARestart) {
     EXPECT_EQ(post("/users/getGift", "gift_to=Ab3dE6gH").json["gift"].Size(), 1u);
 }
 
-TEST_F(GameServerTest, BodyIsAFormWhateverItsTypeAndEveryRequestIsLogged) {
+TEST_F(GameServerTest, BodyIsAFormWhateverItsTypeAndEveryRequestIsLogged)
+{
     rawPost("/users/list", "device_id=typed&name=A+B", "text/plain");
     auto result = client().Get("/connectivity");
     ASSERT_TRUE(result);
@@ -341,7 +371,8 @@ TEST_F(GameServerTest, BodyIsAFormWhateverItsTypeAndEveryRequestIsLogged) {
     EXPECT_EQ(text(post("/users/list", "device_id=typed").json["user"], "name"), "A B");
 }
 
-TEST_F(GameServerTest, FaultsAnswerInsteadOfTheEndpointUntilCleared) {
+TEST_F(GameServerTest, FaultsAnswerInsteadOfTheEndpointUntilCleared)
+{
     server_->setFault("/users/sendGift", Fault::withStatus(500, "oops"));
     auto failed = rawPost("/users/sendGift", "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B%7D");
     ASSERT_TRUE(failed);
@@ -367,7 +398,8 @@ TEST_F(GameServerTest, FaultsAnswerInsteadOfTheEndpointUntilCleared) {
     EXPECT_TRUE(client().Get("/connectivity"));
 }
 
-TEST_F(GameServerTest, HeldReplyWaitsForReleaseThenIsCarriedOut) {
+TEST_F(GameServerTest, HeldReplyWaitsForReleaseThenIsCarriedOut)
+{
     server_->setFault("/users/list", Fault::hold());
     auto pending = std::async(std::launch::async, [&] { return rawPost("/users/list", kFullRecord); });
     ASSERT_TRUE(server_->waitForRequests(1, 2s));
@@ -380,7 +412,8 @@ TEST_F(GameServerTest, HeldReplyWaitsForReleaseThenIsCarriedOut) {
     EXPECT_NE(result->body.find("\"unique_id\":\"Ab3dE6gH\""), std::string::npos);
 }
 
-TEST_F(GameServerTest, StopReleasesHeldRepliesAndABusyPortIsReported) {
+TEST_F(GameServerTest, StopReleasesHeldRepliesAndABusyPortIsReported)
+{
     GameServer second(gameserver::ServerOptions{"127.0.0.1", server_->port(), dbPath_.string(), 100});
     EXPECT_FALSE(second.start());
     EXPECT_FALSE(second.lastError().empty());
@@ -392,14 +425,16 @@ TEST_F(GameServerTest, StopReleasesHeldRepliesAndABusyPortIsReported) {
     EXPECT_EQ(pending.wait_for(2s), std::future_status::ready);
 }
 
-std::string nested(size_t depth) {
+std::string nested(size_t depth)
+{
     std::string text;
     for (size_t i = 0; i < depth; ++i) text += "{\"a\":";
     text += "1";
     return text + std::string(depth, '}');
 }
 
-TEST_F(GameServerTest, GiftDetailMustBeASmallObjectOfTheGamesShape) {
+TEST_F(GameServerTest, GiftDetailMustBeASmallObjectOfTheGamesShape)
+{
     struct Case {
         std::string detail;
         int status;
@@ -428,10 +463,12 @@ TEST_F(GameServerTest, GiftDetailMustBeASmallObjectOfTheGamesShape) {
     EXPECT_EQ(post("/users/getGift", "gift_to=BOB00001").json["gift"].Size(), 3u);
 }
 
-TEST_F(GameServerTest, BodyOverTheLimitIsRefusedHoweverItArrives) {
+TEST_F(GameServerTest, BodyOverTheLimitIsRefusedHoweverItArrives)
+{
     // Carried in a field the server never reads, so that only the body limit can refuse it.
     const std::string body = "device_id=big&name=Big&padding=" + std::string(gameserver::kMaxBodyBytes, 'x');
-    const std::string head = "POST /users/list HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    const std::string head =
+        "POST /users/list HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
     const std::string requests[] = {
         head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
         head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(body, 64 * 1024),
@@ -449,13 +486,19 @@ TEST_F(GameServerTest, BodyOverTheLimitIsRefusedHoweverItArrives) {
     EXPECT_EQ(server_->requests().size(), 3u);  // only the well-formed ones
 }
 
-TEST_F(GameServerTest, FieldsOverTheirLimitRefuseTheRecord) {
+TEST_F(GameServerTest, FieldsOverTheirLimitRefuseTheRecord)
+{
     struct Case {
         const char* field;
         size_t limit;
     } cases[] = {
-        {"unique_id", 64},  {"name", 256},          {"online_id", 256}, {"points", 32},
-        {"photo", 512 * 1024}, {"SpiderData", 1024 * 1024}, {"AchievementsData", 1024 * 1024},
+        {"unique_id", 64},
+        {"name", 256},
+        {"online_id", 256},
+        {"points", 32},
+        {"photo", 512 * 1024},
+        {"SpiderData", 1024 * 1024},
+        {"AchievementsData", 1024 * 1024},
     };
     for (const auto& c : cases) {
         const std::string atLimit(c.limit, 'A');
@@ -464,7 +507,8 @@ TEST_F(GameServerTest, FieldsOverTheirLimitRefuseTheRecord) {
         EXPECT_EQ(text(kept.json["user"], c.field), atLimit) << c.field;
 
         const std::string refusedDevice = std::string("device_id=over-") + c.field;
-        EXPECT_EQ(status(post("/users/list", refusedDevice + "&name=Kept&" + c.field + "=" + atLimit + "A")), 0) << c.field;
+        EXPECT_EQ(status(post("/users/list", refusedDevice + "&name=Kept&" + c.field + "=" + atLimit + "A")), 0)
+            << c.field;
         EXPECT_FALSE(post("/users/list", refusedDevice).json.HasMember("user")) << c.field;
     }
     std::string manyFields = "device_id=many&name=Many";
@@ -473,7 +517,8 @@ TEST_F(GameServerTest, FieldsOverTheirLimitRefuseTheRecord) {
     EXPECT_EQ(status(post("/users/getUser", "unique_id=" + std::string(65, 'A'))), 0);
 }
 
-TEST_F(GameServerTest, RequestLogKeepsRecentRequestsWithBodiesCut) {
+TEST_F(GameServerTest, RequestLogKeepsRecentRequestsWithBodiesCut)
+{
     const std::string spiders(1024 * 1024, 'S');
     for (int i = 0; i < 3; ++i) post("/users/list", "device_id=d" + std::to_string(i) + "&SpiderData=" + spiders);
     for (const auto& request : server_->requests()) {
@@ -492,7 +537,8 @@ TEST_F(GameServerTest, RequestLogKeepsRecentRequestsWithBodiesCut) {
     EXPECT_EQ(log.back().fields.get("unique_id"), "U" + std::to_string(sent - 1));
 }
 
-TEST_F(GameServerTest, SlowSendersAreCutOffWithoutStallingOthers) {
+TEST_F(GameServerTest, SlowSendersAreCutOffWithoutStallingOthers)
+{
     server_.reset();
     options_.requestTimeout = 1500ms;
     startServer();
@@ -525,7 +571,8 @@ TEST_F(GameServerTest, SlowSendersAreCutOffWithoutStallingOthers) {
     EXPECT_EQ(status(post("/users/list", "device_id=quick")), 1);
 }
 
-TEST_F(GameServerTest, LeaderboardReplyIsBoundedWhateverThePhotos) {
+TEST_F(GameServerTest, LeaderboardReplyIsBoundedWhateverThePhotos)
+{
     server_.reset();
     options_.leaderboardPhotoBytes = 1024 * 1024;
     startServer();
@@ -533,8 +580,8 @@ TEST_F(GameServerTest, LeaderboardReplyIsBoundedWhateverThePhotos) {
     const int players = 4;
     for (int i = 0; i < players; ++i) {
         std::string code = "FAT" + std::to_string(10000 + i);
-        post("/users/list", "device_id=fat" + std::to_string(i) + "&unique_id=" + code + "&points=" +
-                                std::to_string(1000 - i) + "&photo=" + photo);
+        post("/users/list", "device_id=fat" + std::to_string(i) + "&unique_id=" + code +
+                                "&points=" + std::to_string(1000 - i) + "&photo=" + photo);
     }
     auto result = rawPost("/users/getLeaderboard", "");
     ASSERT_TRUE(result);

@@ -72,12 +72,10 @@ TEST_F(AchievementsTest, UnknownTypesMissingValuesAndOutsideRowsRecordNothing)
         std::vector<int32_t> values;
     };
     const Case cases[] = {
-        {0, {1}},  {7, {1}},  {-3, {1}},   {1, {}},      {2, {3}},    {2, {3, 0}},  {2, {3, 11}}, {2, {13, 1}},
-        {2, {0, 0}}, {2, {0, 5}}, {3, {0}}, {3, {13}},  {3, {-1}},    {4, {0}},    {4, {37}},    {5, {-1}},    {5, {INT32_MIN}},
-        {6, {}},
+        {0, {1}},    {7, {1}}, {-3, {1}}, {1, {}},   {2, {3}}, {2, {3, 0}}, {2, {3, 11}}, {2, {13, 1}},     {2, {0, 0}},
+        {2, {0, 5}}, {3, {0}}, {3, {13}}, {3, {-1}}, {4, {0}}, {4, {37}},   {5, {-1}},    {5, {INT32_MIN}}, {6, {}},
     };
-    for (const Case& c : cases)
-        GameApplication::unlockAchievements(c.type, c.values);
+    for (const Case& c : cases) GameApplication::unlockAchievements(c.type, c.values);
     EXPECT_TRUE(achievementsData_var.empty());
 }
 

@@ -8,7 +8,6 @@
 #include "AdNetwork.h"
 #include "CommanBridge.h"
 #include "GameData.h"
-#include "support/BridgeTest.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/System.h"
 #include "platform/engine/TestDriver.h"
+#include "support/BridgeTest.h"
 
 namespace {
 
@@ -24,27 +24,28 @@ const char* const kStartApp = "showStartAppRewardAd";
 
 class AdNetworkTest : public BridgeTest {
 protected:
-    void storeRotation(const std::vector<std::string>& names, int counter) {
+    void storeRotation(const std::vector<std::string>& names, int counter)
+    {
         engine::KeyValueStore& store = engine::KeyValueStore::get();
         store.setInt("rewardAdSequence_counter", counter);
         for (size_t i = 0; i < names.size(); ++i)
             store.setString("rewardAdSequence_" + std::to_string(i + 1), names[i]);
         store.flush();
     }
-    void storeRotation(const std::vector<std::string>& names) {
-        storeRotation(names, static_cast<int>(names.size()));
-    }
+    void storeRotation(const std::vector<std::string>& names) { storeRotation(names, static_cast<int>(names.size())); }
 
     AdNetwork& ads() { return *AdNetwork::getInstance(); }
     size_t messageBoxes() const { return engine::System::messageBoxes().size(); }
-    void expectNoAdsMessage() const {
+    void expectNoAdsMessage() const
+    {
         ASSERT_FALSE(engine::System::messageBoxes().empty());
         EXPECT_EQ(engine::System::messageBoxes().back().title, "No Ads To Display");
         EXPECT_EQ(engine::System::messageBoxes().back().text, "Please Try After Sometime");
     }
 };
 
-TEST_F(AdNetworkTest, FreshInstallationSeedsTheRotationAndEndsWithTheMessageBox) {
+TEST_F(AdNetworkTest, FreshInstallationSeedsTheRotationAndEndsWithTheMessageBox)
+{
     javaMethod(kApplovin, "()Z", "false");
     startPlugins();
 
@@ -61,7 +62,8 @@ TEST_F(AdNetworkTest, FreshInstallationSeedsTheRotationAndEndsWithTheMessageBox)
     expectNoAdsMessage();
 }
 
-TEST_F(AdNetworkTest, DamagedRotationCounterIsReplacedByTheSeed) {
+TEST_F(AdNetworkTest, DamagedRotationCounterIsReplacedByTheSeed)
+{
     storeRotation({"ADMOB"}, 2000000000);
     startPlugins();
     EXPECT_EQ(rewardAdSequence, (std::vector<std::string>{"UNITY", "APPLOVIN"}));
@@ -69,7 +71,8 @@ TEST_F(AdNetworkTest, DamagedRotationCounterIsReplacedByTheSeed) {
     EXPECT_TRUE(engine::Log::contains("Reward ad rotation counter out of range"));
 }
 
-TEST_F(AdNetworkTest, EveryAttemptTriesTheStoredRotationFromItsFirstEntry) {
+TEST_F(AdNetworkTest, EveryAttemptTriesTheStoredRotationFromItsFirstEntry)
+{
     storeRotation({"ADMOB", "STARTAPP"});
     javaMethod(kStartApp, "()Z", "false");
     startPlugins();
@@ -85,7 +88,8 @@ TEST_F(AdNetworkTest, EveryAttemptTriesTheStoredRotationFromItsFirstEntry) {
     EXPECT_EQ(ads::FirstNetwork::get().cacheRequests().back(), "rewarded");
 }
 
-TEST_F(AdNetworkTest, MissingJavaSideNetworksCountAsNotStarted) {
+TEST_F(AdNetworkTest, MissingJavaSideNetworksCountAsNotStarted)
+{
     storeRotation({"APPLOVIN", "STARTAPP"});
     startPlugins();
     ads().showRewardAd();
@@ -100,7 +104,8 @@ struct RotationCase {
     int32_t state;
 };
 
-void PrintTo(const RotationCase& c, std::ostream* os) {
+void PrintTo(const RotationCase& c, std::ostream* os)
+{
     *os << ::testing::PrintToString(c.stored) << " counter " << c.counter << (c.unityReady ? " ready" : "");
 }
 
@@ -108,7 +113,8 @@ class UnknownEntryTest : public AdNetworkTest, public ::testing::WithParamInterf
 
 // Names compare exactly; an unknown or empty entry (a counter above the stored entries reads as
 // empty) is passed over, so the attempt always ends.
-TEST_P(UnknownEntryTest, IsPassedOver) {
+TEST_P(UnknownEntryTest, IsPassedOver)
+{
     const RotationCase& c = GetParam();
     storeRotation(c.stored, c.counter);
     ads::SecondNetwork::get().setAvailable("rewardedVideo", c.unityReady);
@@ -119,13 +125,15 @@ TEST_P(UnknownEntryTest, IsPassedOver) {
     EXPECT_EQ(messageBoxes(), c.state == AdNetwork::kRewardFailed ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rotations, UnknownEntryTest,
-                         ::testing::Values(RotationCase{{"admob", "Unity", "UNITY"}, 3, true, AdNetwork::kRewardPending},
-                                           RotationCase{{"BANNER", ""}, 2, false, AdNetwork::kRewardFailed},
-                                           RotationCase{{"UNITY", "UNITY"}, 3, false, AdNetwork::kRewardFailed},
-                                           RotationCase{{"", "UNITY"}, 3, true, AdNetwork::kRewardPending}));
+INSTANTIATE_TEST_SUITE_P(
+    Rotations, UnknownEntryTest,
+    ::testing::Values(RotationCase{{"admob", "Unity", "UNITY"}, 3, true, AdNetwork::kRewardPending},
+                      RotationCase{{"BANNER", ""}, 2, false, AdNetwork::kRewardFailed},
+                      RotationCase{{"UNITY", "UNITY"}, 3, false, AdNetwork::kRewardFailed},
+                      RotationCase{{"", "UNITY"}, 3, true, AdNetwork::kRewardPending}));
 
-TEST_F(AdNetworkTest, FirstNetworkRewardThenLateDismissals) {
+TEST_F(AdNetworkTest, FirstNetworkRewardThenLateDismissals)
+{
     storeRotation({"ADMOB", "UNITY"});
     ads::FirstNetwork::get().setAvailable("rewarded", true);
     ads::SecondNetwork::get().setAvailable("rewardedVideo", true);
@@ -150,7 +158,8 @@ TEST_F(AdNetworkTest, FirstNetworkRewardThenLateDismissals) {
     EXPECT_EQ(messageBoxes(), 0u);
 }
 
-TEST_F(AdNetworkTest, FirstNetworkDismissedBeforeItsRewardFailsWithoutTryingFurther) {
+TEST_F(AdNetworkTest, FirstNetworkDismissedBeforeItsRewardFailsWithoutTryingFurther)
+{
     storeRotation({"ADMOB", "UNITY"});
     ads::FirstNetwork::get().setAvailable("rewarded", true);
     ads::SecondNetwork::get().setAvailable("rewardedVideo", true);
@@ -176,14 +185,13 @@ struct FinishCase {
     int32_t state;
 };
 
-void PrintTo(const FinishCase& c, std::ostream* os) {
-    *os << c.placement << " finish " << static_cast<int>(c.finish);
-}
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.placement << " finish " << static_cast<int>(c.finish); }
 
 class SecondNetworkFinishTest : public AdNetworkTest, public ::testing::WithParamInterface<FinishCase> {};
 
 // A video watched or skipped earns the potion, one that broke does not; the attempt ends either way.
-TEST_P(SecondNetworkFinishTest, RewardsAWatchedOrSkippedVideoButNotABrokenOne) {
+TEST_P(SecondNetworkFinishTest, RewardsAWatchedOrSkippedVideoButNotABrokenOne)
+{
     const FinishCase& c = GetParam();
     ads::SecondNetwork::get().setAvailable("rewardedVideo", true);
     javaMethod(kApplovin, "()Z", "true");
@@ -203,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"rewardedVideo", ads::FinishState::Error, AdNetwork::kRewardFailed},
                       FinishCase{"video", ads::FinishState::Completed, AdNetwork::kRewardPending}));
 
-TEST_F(AdNetworkTest, JavaSideCallbacksDriveTheRotation) {
+TEST_F(AdNetworkTest, JavaSideCallbacksDriveTheRotation)
+{
     storeRotation({"APPLOVIN", "STARTAPP"});
     javaMethod(kApplovin, "()Z", "true");
     javaMethod(kStartApp, "()Z", "true");
@@ -235,7 +244,8 @@ TEST_F(AdNetworkTest, JavaSideCallbacksDriveTheRotation) {
 
 class BannerScaleTest : public AdNetworkTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         AdNetworkTest::SetUp();
         CurscreenSize = {1080, 1920};
         engine::KeyValueStore::get().setFloat("AdScaleRatio", 1.0f);
@@ -246,7 +256,8 @@ protected:
     float storedRatio() const { return engine::KeyValueStore::get().getFloat("AdScaleRatio"); }
 };
 
-TEST_F(BannerScaleTest, BannerHeightScalesTheRunningScene) {
+TEST_F(BannerScaleTest, BannerHeightScalesTheRunningScene)
+{
     javanatives::resetviewscale(160);
     engine::test::step();
     EXPECT_NEAR(storedRatio(), 0.9166667f, 1e-6);
@@ -269,7 +280,8 @@ TEST_F(BannerScaleTest, BannerHeightScalesTheRunningScene) {
     EXPECT_FLOAT_EQ(scene()->getScaleY(), 1.0f);
 }
 
-TEST_F(BannerScaleTest, ImpossibleBannerHeightsAreIgnored) {
+TEST_F(BannerScaleTest, ImpossibleBannerHeightsAreIgnored)
+{
     const float heights[] = {-1.0f, 1920.0f, 5000.0f, NAN, INFINITY};
     for (float height : heights) {
         SCOPED_TRACE(height);

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "AddFriendScene.h"
-#include "support/HomeFlowsFixture.h"
 #include "MenuScene.h"
 #include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/TestDriver.h"
 #include "platform/engine/Widget.h"
 #include "platform/javaside/JavaSide.h"
+#include "support/HomeFlowsFixture.h"
 
 namespace {
 
@@ -267,8 +267,8 @@ TEST_F(AddFriendSceneTest, RenamingAndDeletingRebuildTheRows)
     ASSERT_EQ(friendsData_var.size(), 2u);
     EXPECT_EQ(friendsData_var[0].code, "BOB2");
     // The pattern restarts from the top: the first remaining row gets the first row's picture.
-    EXPECT_EQ(rowPictures(view), (std::vector<std::string>{kAlternating[0], kAlternating[1], kAlternating[2],
-                                                           kAlternating[3]}));
+    EXPECT_EQ(rowPictures(view),
+              (std::vector<std::string>{kAlternating[0], kAlternating[1], kAlternating[2], kAlternating[3]}));
     EXPECT_EQ(findLabel("Ann", view), nullptr);
     EXPECT_NE(editButton(view, 2), nullptr);
     EXPECT_EQ(editButton(view, 3), nullptr);

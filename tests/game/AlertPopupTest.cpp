@@ -1,7 +1,7 @@
 #include "AlertPopup.h"
 #include "GameData.h"
-#include "support/ScreenHelpers.h"
 #include "platform/engine/Pictures.h"
+#include "support/ScreenHelpers.h"
 #include "support/ScreenTest.h"
 
 namespace {
@@ -112,9 +112,9 @@ TEST_F(AlertPopupTest, BuyClosesAtOnceSoAFollowingAlertStaysOpen)
 {
     int bought = 0;
     buildScreen(AlertPopup::Form::Extended, {.onBuy = [&] {
-        ++bought;
-        alert.displayAlertPopup("Mailbox is full", AlertPopup::kMailboxFull);
-    }});
+                    ++bought;
+                    alert.displayAlertPopup("Mailbox is full", AlertPopup::kMailboxFull);
+                }});
     alert.displayAlertPopup("Buy this spider?", AlertPopup::kBuyConfirmation);
     advance(0.25);
     tapAndStep(alert.getBuyItem());

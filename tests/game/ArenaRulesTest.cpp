@@ -90,13 +90,16 @@ TEST(ArenaRulesTest, RingOutsCountOnEachDeviceAsTheirOpponentAllows)
         std::optional<int> result;
     };
     const Case cases[] = {
-        {1, 1, true, 2},   {1, 1, false, 2},  // player 1's own spider out: lost
-        {2, 1, true, 1},                      // the opponent's spider out: won
-        {2, 1, false, std::nullopt},          // a robot's spider turns back instead
-        {1, 2, false, 1},                     // spider 1 out on player 2's device, even robot-driven: won
-        {2, 2, true, 2},                      // player 2's own spider out: lost
-        {2, 2, false, std::nullopt},          // player 1 dropped out: player 2 cannot be rung out
-        {1, 0, true, std::nullopt},  {2, 3, true, std::nullopt}, {3, 1, true, std::nullopt},
+        {1, 1, true, 2},
+        {1, 1, false, 2},             // player 1's own spider out: lost
+        {2, 1, true, 1},              // the opponent's spider out: won
+        {2, 1, false, std::nullopt},  // a robot's spider turns back instead
+        {1, 2, false, 1},             // spider 1 out on player 2's device, even robot-driven: won
+        {2, 2, true, 2},              // player 2's own spider out: lost
+        {2, 2, false, std::nullopt},  // player 1 dropped out: player 2 cannot be rung out
+        {1, 0, true, std::nullopt},
+        {2, 3, true, std::nullopt},
+        {3, 1, true, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ArenaRules::ringOutResult(c.spider, c.local, c.opponentIsPerson), c.result)

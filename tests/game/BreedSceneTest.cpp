@@ -223,7 +223,8 @@ TEST_F(BreedSceneTest, ChoosingAPartnerShowsItsOffspringAndAnotherPartnerClearsT
     EXPECT_TRUE(informationShown(offspring(screen, 1, 2)));
     EXPECT_EQ(screen->getBreedLabel()->getString(), "Breed (20c)");
     EXPECT_EQ(screen->getBreedMenu()->getScale(), 1);
-    engine::Label* name = engine::test::findFirstOf<engine::Label>(offspring(screen, 1, 2)->getChildByName("information"));
+    engine::Label* name =
+        engine::test::findFirstOf<engine::Label>(offspring(screen, 1, 2)->getChildByName("information"));
     EXPECT_EQ(name->getString(), "Sapphire Dornovalis");
     EXPECT_FLOAT_EQ(name->getContentSize().width * name->getScale(), 190);
 

@@ -8,17 +8,18 @@
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
-#include "support/BridgeTest.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/MainQueue.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/System.h"
+#include "support/BridgeTest.h"
 
 namespace {
 
 using CommanBridgeJavaTest = BridgeTest;
 
-TEST_F(CommanBridgeJavaTest, MissingJavaMethodsAnswerFalseEmptyOrNothing) {
+TEST_F(CommanBridgeJavaTest, MissingJavaMethodsAnswerFalseEmptyOrNothing)
+{
     EXPECT_FALSE(CommanBridge::isInternetConnected());
     EXPECT_EQ(CommanBridge::getUniqueID(), "");
     CommanBridge::showNetworkErrorMessage();
@@ -27,7 +28,8 @@ TEST_F(CommanBridgeJavaTest, MissingJavaMethodsAnswerFalseEmptyOrNothing) {
     EXPECT_TRUE(javaCalls_.empty());
 }
 
-TEST_F(CommanBridgeJavaTest, CallsGoToTheConfiguredActivityClass) {
+TEST_F(CommanBridgeJavaTest, CallsGoToTheConfiguredActivityClass)
+{
     javaMethod("isConnected", "()Z", "true");  // under the default class path: must not answer
     engine::Settings::get().javaClassPath = "com/example/Activity";
     EXPECT_FALSE(CommanBridge::isInternetConnected());
@@ -42,13 +44,15 @@ TEST_F(CommanBridgeJavaTest, CallsGoToTheConfiguredActivityClass) {
     EXPECT_EQ(javaArgs_.back(), javaside::Args{"code ÄB12 & more"});
 }
 
-TEST_F(CommanBridgeJavaTest, SupportMailFallsBackToTheStorePage) {
+TEST_F(CommanBridgeJavaTest, SupportMailFallsBackToTheStorePage)
+{
     engine::Settings& settings = engine::Settings::get();
     settings.supportAddress = "help desk@example.org";
     settings.appDisplayName = "Spider Keeper";
     settings.storePageUrl = "https://store.example.org/spiders";
     const std::string mail =
-        "mailto:help desk@example.org?cc=&subject=Spider Keeper Support &body=Please write below your feedback / issue:";
+        "mailto:help desk@example.org?cc=&subject=Spider Keeper Support &body=Please write below your feedback / "
+        "issue:";
 
     struct Case {
         bool mailOpens;
@@ -70,14 +74,16 @@ TEST_F(CommanBridgeJavaTest, SupportMailFallsBackToTheStorePage) {
     }
 }
 
-TEST_F(CommanBridgeJavaTest, AdSettingsAreHandedToTheJavaSide) {
+TEST_F(CommanBridgeJavaTest, AdSettingsAreHandedToTheJavaSide)
+{
     engine::Settings::get().adSdkKey = "sdk-key_from-settings";
     engine::Settings::get().adAppId = "123456789";
     EXPECT_EQ(javanatives::initScaleVal(), "sdk-key_from-settings");
     EXPECT_EQ(javanatives::initStartApp(), "123456789");
 }
 
-TEST_F(CommanBridgeJavaTest, PluginStartInitialisesAndListensToEveryPlugin) {
+TEST_F(CommanBridgeJavaTest, PluginStartInitialisesAndListensToEveryPlugin)
+{
     startPlugins();
     AdNetwork* adNetwork = AdNetwork::getInstance();
     EXPECT_TRUE(ads::FirstNetwork::get().initialised());
@@ -90,7 +96,8 @@ TEST_F(CommanBridgeJavaTest, PluginStartInitialisesAndListensToEveryPlugin) {
 }
 
 // The Java side may call in from its own threads; the game's state changes only on the main thread.
-TEST_F(CommanBridgeJavaTest, NativesFromAnotherThreadRunOnTheMainThread) {
+TEST_F(CommanBridgeJavaTest, NativesFromAnotherThreadRunOnTheMainThread)
+{
     startPlugins();
     AdNetwork::getInstance()->showRewardAd();  // the fresh rotation ends at once with 2
     AdNetwork::getInstance()->rewardState = AdNetwork::kRewardPending;

@@ -41,14 +41,25 @@ TEST_F(CommanBridgeTest, DurationTexts)
         const char* text;
     };
     const Case cases[] = {
-        {1560, "01d02h"}, {75, "01h15m"}, {28, "28m"},     {1500, "01d01h"},   {10080, "07d00h"},
-        {90, "01h30m"},   {60, "01h00m"}, {5, "05m"},      {59, "59m"},        {1, "01m"},
-        {1439, "23h59m"}, {1440, "01d00h"}, {144000, "100d00h"}, {0, ""},      {-5, ""},
+        {1560, "01d02h"},
+        {75, "01h15m"},
+        {28, "28m"},
+        {1500, "01d01h"},
+        {10080, "07d00h"},
+        {90, "01h30m"},
+        {60, "01h00m"},
+        {5, "05m"},
+        {59, "59m"},
+        {1, "01m"},
+        {1439, "23h59m"},
+        {1440, "01d00h"},
+        {144000, "100d00h"},
+        {0, ""},
+        {-5, ""},
         // Beyond 32 bits the day count still prints exactly.
         {int64_t{3000000000} * 1440, "3000000000d00h"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CommanBridge::getTimeFromMinuts(c.minutes), c.text) << c.minutes;
+    for (const Case& c : cases) EXPECT_EQ(CommanBridge::getTimeFromMinuts(c.minutes), c.text) << c.minutes;
 }
 
 TEST_F(CommanBridgeTest, DayDifferences)
@@ -57,8 +68,8 @@ TEST_F(CommanBridgeTest, DayDifferences)
         int32_t earlier, later, days;
     };
     const Case cases[] = {
-        {21122026, 21122026, 0}, {31012024, 1022024, 1}, {28022023, 1032023, 1}, {28022024, 1032024, 2},
-        {28022100, 1032100, 2},  {31122023, 1012024, 1}, {15012024, 15032024, 60}, {15062024, 14072024, 29},
+        {21122026, 21122026, 0}, {31012024, 1022024, 1},  {28022023, 1032023, 1},   {28022024, 1032024, 2},
+        {28022100, 1032100, 2},  {31122023, 1012024, 1},  {15012024, 15032024, 60}, {15062024, 14072024, 29},
         {1012024, 1012025, 365}, {1012025, 31122024, -1}, {20052024, 10052024, -1},
     };
     for (const Case& c : cases)

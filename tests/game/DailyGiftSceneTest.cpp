@@ -3,9 +3,9 @@
 
 #include "CommanBridge.h"
 #include "DailyGiftScene.h"
+#include "Forest.h"
 #include "GameApplication.h"
 #include "MenuScene.h"
-#include "Forest.h"
 #include "ScreenRoutes.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Random.h"
@@ -61,8 +61,8 @@ protected:
     static std::vector<DailyGiftScene::Button> shownButtons()
     {
         std::vector<DailyGiftScene::Button> buttons;
-        for (auto which : {DailyGiftScene::kAccept, DailyGiftScene::kContinue, DailyGiftScene::kNoThanks,
-                           DailyGiftScene::kMailbox})
+        for (auto which :
+             {DailyGiftScene::kAccept, DailyGiftScene::kContinue, DailyGiftScene::kNoThanks, DailyGiftScene::kMailbox})
             if (shown(button(which))) buttons.push_back(which);
         return buttons;
     }

@@ -6,16 +6,16 @@
 #include "CommanBridge.h"
 #include "EatingScene.h"
 #include "FightScene.h"
-#include "HabitatItemScene.h"
-#include "ScreenRoutes.h"
-#include "support/HomeFlowsFixture.h"
 #include "Forest.h"
+#include "HabitatItemScene.h"
 #include "PlaceholderView.h"
+#include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
+#include "support/HomeFlowsFixture.h"
 #include "support/ScreenHelpers.h"
 
 namespace {
@@ -102,7 +102,7 @@ TEST_F(EatingSceneTest, GrowthFollowsTheHatchTimer)
         {35, 24 * kMinute + 30000, 31, "24m Left", false},
         {795, 556 * kMinute + 1000, 30, "09h16m Left", false},  // exactly 30: a spider, not an egg
         {795, 600 * kMinute + 1000, 24, "10h00m Left", true},
-        {35, 59000, 100, "Adult (30m)", false},  // less than a minute left
+        {35, 59000, 100, "Adult (30m)", false},         // less than a minute left
         {35, -5 * kMinute, 100, "Adult (30m)", false},  // ran out while the game was closed
     };
     for (const Case& c : cases) {
@@ -295,8 +295,8 @@ TEST_F(EatingSceneTest, SellingPaysTheShownValueAndMovesOn)
         step();
         const int32_t value = care->getCurrentSpider().spiderData.value;
         tapAndSettle(care->getCareButton(EatingScene::kSellTag));
-        EXPECT_TRUE(isShowing("Sell This\n" + std::string(names[c.sold - 1]) + "\nFor " + std::to_string(value) +
-                              " Coins ?"));
+        EXPECT_TRUE(
+            isShowing("Sell This\n" + std::string(names[c.sold - 1]) + "\nFor " + std::to_string(value) + " Coins ?"));
         engine::Node* sell = findByPicture("Sell_Sell.png");
         tap(sell);
         tap(sell);  // a second tap while the popup shrinks sells nothing more
@@ -453,7 +453,11 @@ TEST_F(EatingSceneTest, EveryHostOfAViewLendsItsPanelThroughOneInterface)
              tapAndSettle(findByPicture("Eating_Gift.png"));
              tapAndStep(findByPicture("Sell_Send.png"));
          }},
-        {"care screen", [this] { openCare(); tapAndSettle(navigation(EatingScene::kSettingTag)); }},
+        {"care screen",
+         [this] {
+             openCare();
+             tapAndSettle(navigation(EatingScene::kSettingTag));
+         }},
     };
     for (const auto& [what, openView] : hosts) {
         SCOPED_TRACE(what);
@@ -628,7 +632,8 @@ TEST_F(EatingSceneTest, ARecordWithoutATemplateIsShownButGetsNoPotionNorStrength
     const auto& lines = engine::Log::captured();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.find("No spider template") != line.npos; }),
-              1) << "logged once, not every frame";
+              1)
+        << "logged once, not every frame";
     EXPECT_NE(findLabel("Stray"), nullptr);
 }
 

@@ -16,8 +16,8 @@ TEST(ExchangeRulesTest, TheDialAngleIsAWholeDegreeWithinOneTurn)
         int32_t angle;
     };
     const Case cases[] = {
-        {0, 0},        {170.9f, 170}, {359.99f, 359}, {360, 0},   {725.9f, 5},
-        {-10.5f, 350}, {-360, 0},     {3e9f, 120},    {NAN, 0},   {INFINITY, 0},
+        {0, 0},        {170.9f, 170}, {359.99f, 359}, {360, 0}, {725.9f, 5},
+        {-10.5f, 350}, {-360, 0},     {3e9f, 120},    {NAN, 0}, {INFINITY, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Rules::dialAngle(c.rotation), c.angle) << c.rotation;
     // Far beyond the 32-bit range, still a whole degree of one turn.
@@ -35,11 +35,10 @@ TEST(ExchangeRulesTest, DamageOnTheWorkedAnglesFollowsTheSectorAndTheAttackersTy
         int32_t sector, damage;
     };
     const Case cases[] = {
-        {1, 80, 175, 2, 80},  {1, 80, 170, 1, 16},  {1, 80, 171, 2, 80},   {1, 80, 180, 2, 80},
-        {1, 80, 181, 3, 32},  {1, 80, 200, 3, 32},  {1, 80, 201, 4, 24},   {1, 80, 270, 4, 24},
-        {1, 80, 271, 5, 16},  {1, 80, 359, 5, 16},  {1, 80, 360, 1, 16},   {1, 80, 725.9f, 1, 16},
-        {1, 80, 0, 1, 16},    {3, 159, 200, 3, 79}, {2, 100, 175, 2, 100}, {2, 100, 300, 5, 25},
-        {0, 100, 175, 2, 0},  {7, 100, 175, 2, 0},  {-1, 100, 175, 2, 0},
+        {1, 80, 175, 2, 80},  {1, 80, 170, 1, 16},    {1, 80, 171, 2, 80}, {1, 80, 180, 2, 80},  {1, 80, 181, 3, 32},
+        {1, 80, 200, 3, 32},  {1, 80, 201, 4, 24},    {1, 80, 270, 4, 24}, {1, 80, 271, 5, 16},  {1, 80, 359, 5, 16},
+        {1, 80, 360, 1, 16},  {1, 80, 725.9f, 1, 16}, {1, 80, 0, 1, 16},   {3, 159, 200, 3, 79}, {2, 100, 175, 2, 100},
+        {2, 100, 300, 5, 25}, {0, 100, 175, 2, 0},    {7, 100, 175, 2, 0}, {-1, 100, 175, 2, 0},
     };
     for (const Case& c : cases) {
         const int32_t sector = Rules::sectorOf(Rules::dialAngle(c.rotation), sectors);
@@ -117,12 +116,11 @@ TEST(ExchangeRulesTest, SpidersJumpBackOnlyTowardsTheirOwnStartLine)
         JumpBack jump;
     };
     const Case cases[] = {
-        {900, 1020, JumpBack::Both},       {351, 1569, JumpBack::Both},      {900, 1570, JumpBack::BottomOnly},
-        {350, 1020, JumpBack::TopOnly},    {200, 330, JumpBack::TopOnly},    {1700, 1800, JumpBack::BottomOnly},
+        {900, 1020, JumpBack::Both},    {351, 1569, JumpBack::Both},   {900, 1570, JumpBack::BottomOnly},
+        {350, 1020, JumpBack::TopOnly}, {200, 330, JumpBack::TopOnly}, {1700, 1800, JumpBack::BottomOnly},
         {350, 1570, JumpBack::Neither},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Rules::jumpBack(c.bottomY, c.topY), c.jump) << c.bottomY << " / " << c.topY;
+    for (const Case& c : cases) EXPECT_EQ(Rules::jumpBack(c.bottomY, c.topY), c.jump) << c.bottomY << " / " << c.topY;
 }
 
 }  // namespace

@@ -5,24 +5,26 @@
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameData.h"
-#include "support/BridgeTest.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainQueue.h"
+#include "support/BridgeTest.h"
 
 namespace {
 
 const char* const kPictureUrl = "https://graph.example.org/pic/large.jpg";
 
-std::string profileReply(const std::string& id, const std::string& name, const std::string& extra = "") {
+std::string profileReply(const std::string& id, const std::string& name, const std::string& extra = "")
+{
     return "{\"id\":" + id + ",\"name\":\"" + name + "\",\"first_name\":\"First\",\"last_name\":\"Last\"," +
            "\"picture\":{\"data\":{\"url\":\"" + kPictureUrl + "\"}}" + extra + "}";
 }
 
 class FacebookBridgeTest : public BridgeTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         BridgeTest::SetUp();
         startPlugins();
         my_info.name = "Player";
@@ -33,13 +35,15 @@ protected:
     FacebookBridge& bridge() { return *FacebookBridge::getInstance(); }
 
     // A login that the network grants, up to the pending profile request.
-    void grantLogin() {
+    void grantLogin()
+    {
         bridge().login();
         social_->answerLogin(true, "ok");
         ASSERT_EQ(social_->requests().size(), 1u);
     }
 
-    void expectProfileUntouched() {
+    void expectProfileUntouched()
+    {
         EXPECT_FALSE(engine::KeyValueStore::get().has("FBUserId"));
         EXPECT_EQ(my_info.name, "Player");
         EXPECT_EQ(my_info.photo, "old-photo");
@@ -47,7 +51,8 @@ protected:
     }
 };
 
-TEST_F(FacebookBridgeTest, LoginImportsTheProfileThenThePicture) {
+TEST_F(FacebookBridgeTest, LoginImportsTheProfileThenThePicture)
+{
     grantLogin();
     EXPECT_EQ(social_->logins().front(), (social::Permissions{"email", "public_profile"}));
     const social::GraphRequest& request = social_->requests().front();
@@ -55,7 +60,8 @@ TEST_F(FacebookBridgeTest, LoginImportsTheProfileThenThePicture) {
     EXPECT_EQ(request.method, social::GraphMethod::Get);
     EXPECT_EQ(request.tag, "me_more");
     EXPECT_EQ(request.params,
-              (social::GraphParams{{"fields", "id,name,email,first_name,installed,last_name,gender,picture.type(large){url}"}}));
+              (social::GraphParams{
+                  {"fields", "id,name,email,first_name,installed,last_name,gender,picture.type(large){url}"}}));
 
     social_->answerApi(0, profileReply("\"10158\"", "Alexandra Montgomery-Smith", ",\"email\":\"alex@example.org\""));
     EXPECT_TRUE(bridge().isLogin());
@@ -83,7 +89,8 @@ TEST_F(FacebookBridgeTest, LoginImportsTheProfileThenThePicture) {
     EXPECT_EQ(my_info.photo, picture);
 }
 
-TEST_F(FacebookBridgeTest, FailedLoginIsReportedUntilTheNextAttempt) {
+TEST_F(FacebookBridgeTest, FailedLoginIsReportedUntilTheNextAttempt)
+{
     bridge().login();
     social_->answerLogin(false, "cancelled");
     EXPECT_TRUE(bridge().isLoginFailed());
@@ -97,7 +104,8 @@ TEST_F(FacebookBridgeTest, FailedLoginIsReportedUntilTheNextAttempt) {
     EXPECT_FALSE(bridge().isLoginFailed());
 }
 
-TEST_F(FacebookBridgeTest, ProfileMapping) {
+TEST_F(FacebookBridgeTest, ProfileMapping)
+{
     struct Case {
         std::string id;
         std::string name;
@@ -110,7 +118,8 @@ TEST_F(FacebookBridgeTest, ProfileMapping) {
         {"\"42\"", "Ann", ",\"email\":\"ann@example.org\"", "42", "Ann", "ann@example.org"},
         {"\"42\"", "Bartholomew Jones", "", "42", "Bartholome", "null"},  // no e-mail granted
         {"\"42\"", "Ana Zo\xc3\xab \xc3\x98ster", ",\"email\":null", "42", "Ana Zo\xc3\xab ", "null"},
-        {"\"42\"", "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "", "42", "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "null"},
+        {"\"42\"", "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "", "42", "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac",
+         "null"},
         {"1015812345", "Num", ",\"email\":7", "1015812345", "Num", "7"},
     };
     for (const Case& c : cases) {
@@ -124,7 +133,8 @@ TEST_F(FacebookBridgeTest, ProfileMapping) {
 }
 
 // Without an object holding a real id there is no account to move to; nothing may change.
-TEST_F(FacebookBridgeTest, UnusableProfileRepliesCountAsAFailedLogin) {
+TEST_F(FacebookBridgeTest, UnusableProfileRepliesCountAsAFailedLogin)
+{
     const std::string replies[] = {
         "not json",
         "[1,2]",
@@ -151,7 +161,8 @@ TEST_F(FacebookBridgeTest, UnusableProfileRepliesCountAsAFailedLogin) {
     }
 }
 
-TEST_F(FacebookBridgeTest, ProfileWithoutAPictureChainIsImportedWithoutADownload) {
+TEST_F(FacebookBridgeTest, ProfileWithoutAPictureChainIsImportedWithoutADownload)
+{
     const std::string pictures[] = {"", ",\"picture\":\"x\"", ",\"picture\":{\"data\":[1]}",
                                     ",\"picture\":{\"data\":{\"url\":5}}"};
     for (const std::string& picture : pictures) {
@@ -163,7 +174,8 @@ TEST_F(FacebookBridgeTest, ProfileWithoutAPictureChainIsImportedWithoutADownload
     }
 }
 
-TEST_F(FacebookBridgeTest, FailedPictureDownloadKeepsThePhoto) {
+TEST_F(FacebookBridgeTest, FailedPictureDownloadKeepsThePhoto)
+{
     social_->setLoggedIn(true);
     bridge().updateUserInformation();
     social_->answerApi(0, profileReply("\"9\"", "Pat"));
@@ -182,7 +194,8 @@ TEST_F(FacebookBridgeTest, FailedPictureDownloadKeepsThePhoto) {
     EXPECT_EQ(bridge().photo, firstPicture);
 }
 
-TEST_F(FacebookBridgeTest, APictureArrivingAfterTheLogoutIsDropped) {
+TEST_F(FacebookBridgeTest, APictureArrivingAfterTheLogoutIsDropped)
+{
     grantLogin();
     social_->answerApi(0, profileReply("\"9\"", "Pat"));
     my_info.photo = "old-photo";  // a login given up puts the old avatar back
@@ -193,13 +206,15 @@ TEST_F(FacebookBridgeTest, APictureArrivingAfterTheLogoutIsDropped) {
     EXPECT_EQ(bridge().photo, "");
 }
 
-TEST_F(FacebookBridgeTest, RepliesToOtherRequestsAreIgnored) {
+TEST_F(FacebookBridgeTest, RepliesToOtherRequestsAreIgnored)
+{
     social::Plugin::get().listener()->onAPI("other_more", profileReply("\"5\"", "Other"));
     expectProfileUntouched();
     EXPECT_FALSE(bridge().isLoginFailed());
 }
 
-TEST_F(FacebookBridgeTest, AccountKeyFollowsTheLogin) {
+TEST_F(FacebookBridgeTest, AccountKeyFollowsTheLogin)
+{
     javaMethod("getUniqueID", "()Ljava/lang/String;", "device-1");
     EXPECT_EQ(CommanBridge::getUniqueID(), "device-1");
 

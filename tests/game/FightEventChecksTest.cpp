@@ -15,8 +15,8 @@ TEST(FightEventChecksTest, APotionCountsOnlyForTheOpponentWhileItHasOneLeft)
         bool accepted;
     };
     const Case cases[] = {
-        {2, 1, 1, true}, {1, 2, 2, true}, {1, 1, 1, false}, {2, 2, 1, false},
-        {2, 1, 0, false}, {2, 1, -1, false}, {3, 1, 1, false}, {0, 0, 1, false}, {1, 3, 1, false},
+        {2, 1, 1, true},   {1, 2, 2, true},  {1, 1, 1, false}, {2, 2, 1, false}, {2, 1, 0, false},
+        {2, 1, -1, false}, {3, 1, 1, false}, {0, 0, 1, false}, {1, 3, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Checks::acceptsPotion(c.player, c.local, c.opponentLeft), c.accepted)
@@ -30,10 +30,10 @@ TEST(FightEventChecksTest, APunchNamesTheOpponentWithAnAngleOfOneTo360AndOneToEi
         bool accepted;
     };
     const Case cases[] = {
-        {2, 200, 1, 1, true},   {1, 1, 8, 2, true},    {2, 360, 1, 1, true},  {1, 200, 1, 1, false},
-        {2, 200, 1, 2, false},  {2, 0, 1, 1, false},   {2, 361, 1, 1, false}, {2, -5, 1, 1, false},
-        {2, 200, 0, 1, false},  {2, 200, 9, 1, false}, {2, 200, INT32_MAX, 1, false},
-        {0, 200, 1, 0, false},  {3, 200, 1, 1, false},
+        {2, 200, 1, 1, true},  {1, 1, 8, 2, true},    {2, 360, 1, 1, true},          {1, 200, 1, 1, false},
+        {2, 200, 1, 2, false}, {2, 0, 1, 1, false},   {2, 361, 1, 1, false},         {2, -5, 1, 1, false},
+        {2, 200, 0, 1, false}, {2, 200, 9, 1, false}, {2, 200, INT32_MAX, 1, false}, {0, 200, 1, 0, false},
+        {3, 200, 1, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Checks::acceptsPunch(c.attacker, c.angle, c.turns, c.local), c.accepted)
@@ -71,10 +71,10 @@ TEST(FightEventChecksTest, AMeetingComesFromTheOpponentWithAFlagAndAPlaceInTheAr
         bool accepted;
     };
     const Case cases[] = {
-        {2, 300, 500, 1, 1, true},     {1, 300, 500, 0, 2, true},     {2.0f, -100, 2020, 0, 1, true},
-        {1, 300, 500, 0, 1, false},    {3, 300, 500, 0, 1, false},    {NAN, 300, 500, 0, 1, false},
-        {2, 300, 500, 0.5f, 1, false}, {2, 300, 500, 2, 1, false},    {2, 1181, 500, 0, 1, false},
-        {2, 300, -101, 0, 1, false},   {2, NAN, 500, 0, 1, false},    {1e30f, 300, 500, 0, 1, false},
+        {2, 300, 500, 1, 1, true},     {1, 300, 500, 0, 2, true},  {2.0f, -100, 2020, 0, 1, true},
+        {1, 300, 500, 0, 1, false},    {3, 300, 500, 0, 1, false}, {NAN, 300, 500, 0, 1, false},
+        {2, 300, 500, 0.5f, 1, false}, {2, 300, 500, 2, 1, false}, {2, 1181, 500, 0, 1, false},
+        {2, 300, -101, 0, 1, false},   {2, NAN, 500, 0, 1, false}, {1e30f, 300, 500, 0, 1, false},
         {1, 300, 500, 0, 0, false},
     };
     for (const Case& c : cases)

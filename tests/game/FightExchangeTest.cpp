@@ -45,7 +45,10 @@ protected:
         meeting.set(0, relay::Value::float32(flag));
         peerSends(3, meeting);
     }
-    void peerPunches(int32_t attacker, int32_t angle, int32_t turns) { peerSends(4, integers({attacker, angle, turns})); }
+    void peerPunches(int32_t attacker, int32_t angle, int32_t turns)
+    {
+        peerSends(4, integers({attacker, angle, turns}));
+    }
     void peerStopsItsDial(int32_t angle) { peerSends(6, integers({angle})); }
     void peerDrinks(int32_t player) { peerSends(5, integers({player})); }
     // The peer's meeting as player 1, then its punches: our dial spins for its attack.
@@ -252,7 +255,8 @@ TEST_F(FightExchangeTest, WhenBothFinishThePunchesAtOncePlayer2GivesTheAttackUp)
     EXPECT_FALSE(fight->dialStopButton->isEnabled());
     // Shown again, the dial spins with one looping sound.
     size_t dialSounds = 0;
-    for (const auto& [id, effect] : audio::AudioEngine::get().liveEffects()) dialSounds += effect.file == "Spider_hit_dial.mp3";
+    for (const auto& [id, effect] : audio::AudioEngine::get().liveEffects())
+        dialSounds += effect.file == "Spider_hit_dial.mp3";
     EXPECT_EQ(dialSounds, 1u);
 }
 

@@ -26,18 +26,42 @@ TEST(FightMenuRulesTest, TheMenusTruthTable)
         {"off in near mode keeps the jump", Situation{.nearMode = true}, {}},
         {"off while fighting", Situation{.isFighting = true}, {.jumpOff = true}},
         {"roaming", on(), {.potion = true, .leave = true, .joystick = true, .jumpOff = true}},
-        {"roaming in near mode", with([](Situation& s) { s.nearMode = true; }),
+        {"roaming in near mode",
+         with([](Situation& s) { s.nearMode = true; }),
          {.potion = true, .leave = true, .joystick = true}},
-        {"the pose after a meeting", with([](Situation& s) { s.isFighting = true; s.joystickFrozen = true; }),
+        {"the pose after a meeting",
+         with([](Situation& s) {
+             s.isFighting = true;
+             s.joystickFrozen = true;
+         }),
          {.potion = true, .punch = true, .leave = true, .jumpOff = true}},
-        {"dial open", with([](Situation& s) { s.isFighting = true; s.joystickFrozen = true; s.dialScale = 1; }),
+        {"dial open",
+         with([](Situation& s) {
+             s.isFighting = true;
+             s.joystickFrozen = true;
+             s.dialScale = 1;
+         }),
          {.jumpOff = true}},
-        {"dial closing", with([](Situation& s) { s.isFighting = true; s.dialScale = 0.05f; }),
+        {"dial closing",
+         with([](Situation& s) {
+             s.isFighting = true;
+             s.dialScale = 0.05f;
+         }),
          {.punch = true, .joystick = true, .jumpOff = true}},
-        {"damage running", with([](Situation& s) { s.isFighting = true; s.exchangeRunning = true; }),
+        {"damage running",
+         with([](Situation& s) {
+             s.isFighting = true;
+             s.exchangeRunning = true;
+         }),
          {.joystick = true, .jumpOff = true}},
-        {"a popup open", with([](Situation& s) { s.isFighting = true; s.popupOpen = true; }), {.jumpOff = true}},
-        {"frozen by a ring-out", with([](Situation& s) { s.joystickFrozen = true; }),
+        {"a popup open",
+         with([](Situation& s) {
+             s.isFighting = true;
+             s.popupOpen = true;
+         }),
+         {.jumpOff = true}},
+        {"frozen by a ring-out",
+         with([](Situation& s) { s.joystickFrozen = true; }),
          {.potion = true, .leave = true, .jumpOff = true}},
     };
     for (const Case& c : cases) {

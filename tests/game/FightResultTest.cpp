@@ -8,8 +8,8 @@
 #include "GameApplication.h"
 #include "GameNumbers.h"
 #include "MatchesBoxScene.h"
-#include "SavedCollections.h"
 #include "MatchmakingFixture.h"
+#include "SavedCollections.h"
 #include "SneakyJoystick.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Settings.h"
@@ -162,9 +162,8 @@ TEST_F(FightResultTest, AWinIsSavedUploadedRankedAndCountedOnce)
     ASSERT_EQ(http->pendingCount(), 1u);
     const int upload = http->find("/users/list");
     ASSERT_GE(upload, 0);
-    EXPECT_EQ(http->pending(upload).request.body,
-              "device_id=" + engine::formEncode(CommanBridge::getUniqueID()) +
-                  "&points=13&coin=22&total_fights=13&win_fights=10");
+    EXPECT_EQ(http->pending(upload).request.body, "device_id=" + engine::formEncode(CommanBridge::getUniqueID()) +
+                                                      "&points=13&coin=22&total_fights=13&win_fights=10");
     http->answer(upload, 200, R"({"status":1})");
     advance(0.1);
     const int rank = http->find("/users/getLeaderboardRank");

@@ -47,8 +47,8 @@ TEST_F(FightSceneHudTest, TheFightMenuHasItsFiveItemsAndStaysOffUnderTheOverlay)
 TEST_F(FightSceneHudTest, NameLabelsAreFittedTo295UnitsAndNeverGrown)
 {
     openFight();
-    const std::string wide(25, 'W');   // 25 x 0.6 x 32 = 480 units
-    const std::string narrow(10, 'n'); // 192 units
+    const std::string wide(25, 'W');    // 25 x 0.6 x 32 = 480 units
+    const std::string narrow(10, 'n');  // 192 units
     fight->showFighterNames(FightScene::kOpponentSide, wide, narrow);
     const engine::Label* player = fight->playerNameLabels[FightScene::kOpponentSide];
     const engine::Label* spider = fight->spiderNameLabels[FightScene::kOpponentSide];

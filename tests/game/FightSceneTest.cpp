@@ -90,10 +90,10 @@ TEST_F(FightSceneTest, TheOpponentsMovesCountOnlyFromItsNumberWithSpeedsAJoystic
     EXPECT_EQ(fight->opponentVelocity, engine::Vec2(0.5f, -0.7f));
     EXPECT_EQ(carrier(2)->getPosition(), engine::Vec2(300, 1420));
 
-    logic().velocityQueue.push_back({1, 0.1f, 0.1f});   // our own number
-    logic().positionQueue.push_back({3, 10, 10});       // nobody's
+    logic().velocityQueue.push_back({1, 0.1f, 0.1f});  // our own number
+    logic().positionQueue.push_back({3, 10, 10});      // nobody's
     logic().positionQueue.push_back({1, 20, 20});
-    peerSends(2, point(3, 0));                          // beyond the stick
+    peerSends(2, point(3, 0));  // beyond the stick
     peerSends(1, point(std::numeric_limits<float>::quiet_NaN(), 5));
     step();
     EXPECT_EQ(fight->opponentVelocity, engine::Vec2(0.5f, -0.7f));
@@ -154,7 +154,8 @@ TEST_F(FightSceneTest, LifeBarsShowStrengthInWholePercentsAndTurnRedBelowHalfEve
     EXPECT_EQ(opponent->getSprite()->getPicture(), FightRules::kLifeBarLow);
     EXPECT_EQ(fight->strengthLabels[FightScene::kOpponentSide]->getString(), "0/0");
 
-    for (const auto& [percent, picture] : {std::pair{49.0f, FightRules::kLifeBarLow}, {50.0f, FightRules::kLifeBarHealthy}}) {
+    for (const auto& [percent, picture] :
+         {std::pair{49.0f, FightRules::kLifeBarLow}, {50.0f, FightRules::kLifeBarHealthy}}) {
         local->setPercentage(percent);
         local->getSprite()->setPicture(FightRules::kLifeBarHealthy);
         step();

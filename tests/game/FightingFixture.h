@@ -54,8 +54,7 @@ protected:
     {
         relay::Table table;
         int32_t key = 0;
-        for (int32_t value : values)
-            table.set(key++, relay::Value::int32(value));
+        for (int32_t value : values) table.set(key++, relay::Value::int32(value));
         return table;
     }
 

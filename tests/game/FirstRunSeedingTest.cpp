@@ -3,9 +3,9 @@
 #include <set>
 
 #include "CommanBridge.h"
-#include "SplashScreen.h"
 #include "GameData.h"
 #include "SavedCollections.h"
+#include "SplashScreen.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Random.h"
@@ -149,8 +149,7 @@ TEST_F(FirstRunSeedingTest, DiscoveryOpensOwnedCommonSpidersOnly)
 
     int open = 0;
     for (const auto& species : spiderdexData_var)
-        for (const auto& entry : species.spiders)
-            open += entry.isOpen ? 1 : 0;
+        for (const auto& entry : species.spiders) open += entry.isOpen ? 1 : 0;
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(spiderdexData_var[2].spiders[6].isOpen);
     EXPECT_EQ(spiderdexData_var[2].current, 0);

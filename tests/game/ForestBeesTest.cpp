@@ -109,12 +109,9 @@ TEST_F(ForestBeesTest, ABeeLeavesOnlyWhenItDriftsOutOfTheKeepArea)
     const float bottom = 960 - 0.75f * 1920;
     const float top = 960 + 1.75f * 1920;
     const Case cases[] = {
-        {"touching the left edge", {left - 49, 960}, true},
-        {"beyond the left edge", {left - 51, 960}, false},
-        {"touching the right edge", {right + 49, 960}, true},
-        {"beyond the right edge", {right + 51, 960}, false},
-        {"beyond the bottom edge", {540, bottom - 51}, false},
-        {"touching the top edge", {540, top + 49}, true},
+        {"touching the left edge", {left - 49, 960}, true},    {"beyond the left edge", {left - 51, 960}, false},
+        {"touching the right edge", {right + 49, 960}, true},  {"beyond the right edge", {right + 51, 960}, false},
+        {"beyond the bottom edge", {540, bottom - 51}, false}, {"touching the top edge", {540, top + 49}, true},
         {"beyond the top edge", {540, top + 51}, false},
     };
     Forest* forest = enter(forestSpider());

@@ -50,9 +50,9 @@ TEST_F(ForestEncounterRulesTest, TheOfferDrawsOneCandidateAndPricesTheWildMate)
         {{3, 5}, {7, 2}, 0, {3, 5}, 53, "Chartreuse Felvinora"},
         {{3, 5}, {7, 2}, 1, {3, 6}, 53, "Chartreuse Felvinora"},
         {{3, 5}, {7, 2}, 3, {7, 2}, 53, "Chartreuse Felvinora"},
-        {{3, 5}, {7, 2}, 9, {7, 2}, 53, "Chartreuse Felvinora"},  // the draw stops at the last candidate
-        {{1, 1}, {1, 1}, 5, {1, 1}, 11, "Sapphire Plumavexus"},   // one variant: one candidate
-        {{12, 10}, {1, 1}, 1, {1, 1}, 70, "Sapphire Plumavexus"}, // 141 / 2, rounded down
+        {{3, 5}, {7, 2}, 9, {7, 2}, 53, "Chartreuse Felvinora"},   // the draw stops at the last candidate
+        {{1, 1}, {1, 1}, 5, {1, 1}, 11, "Sapphire Plumavexus"},    // one variant: one candidate
+        {{12, 10}, {1, 1}, 1, {1, 1}, 70, "Sapphire Plumavexus"},  // 141 / 2, rounded down
         {{1, 1}, {12, 10}, 0, {1, 1}, 70, "Sapphire Vircelus"},
     };
     for (const Case& c : cases) {

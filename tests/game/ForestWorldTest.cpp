@@ -131,8 +131,12 @@ TEST_F(ForestWorldTest, TheStartGridIsOneRowOfThreeOrThreeByThreeOnTallScreens)
     };
     const std::vector<Tile> row = {{{540, 960}, 0}, {{-540, 960}, 1}, {{1620, 960}, 2}};
     std::vector<Tile> tall = row;
-    for (const Tile& tile : std::vector<Tile>{{{540, -960}, 3}, {{1620, -960}, 4}, {{-540, -960}, 5},
-                                              {{540, 2880}, 6}, {{1620, 2880}, 7}, {{-540, 2880}, 8}})
+    for (const Tile& tile : std::vector<Tile>{{{540, -960}, 3},
+                                              {{1620, -960}, 4},
+                                              {{-540, -960}, 5},
+                                              {{540, 2880}, 6},
+                                              {{1620, 2880}, 7},
+                                              {{-540, 2880}, 8}})
         tall.push_back(tile);
     const struct {
         bool tallScreen;
@@ -254,17 +258,47 @@ TEST_F(ForestWorldTest, EachLeafDecidesItsFlowerWildMateAndGiftBoxFromItsDraws)
         {"no flower on kind 1, and no flower draw", 1, 12, 1, 1, false, {4, 2, 1, 5, 0}, "", "", 1, 5, {0}},
         {"a mate at level 1 is species 1", 1, 12, 2, 2, false, {1, 2, 1, 7, 1}, "", "", 1, 7, {1}},
         {"a mate is tried before the gift box", 1, 12, 2, 2, false, {1, 2, 1, 3, 0, 2, 2}, "", "", 1, 3, {0}},
-        {"tile 12 without a mate may get a gift box", 1, 12, 2, 0, false, {1, 5, 2, 1}, "", "Gift_Box_01.png", 0,
-         0, {}},
+        {"tile 12 without a mate may get a gift box",
+         1,
+         12,
+         2,
+         0,
+         false,
+         {1, 5, 2, 1},
+         "",
+         "Gift_Box_01.png",
+         0,
+         0,
+         {}},
         {"nothing once the tile has its encounter", 1, 12, 2, 2, true, {1, 2, 2}, "", "", 0, 0, {}},
         {"level 7: a mate needs two earlier leaves", 7, 12, 2, 1, false, {1, 2, 1}, "", "", 0, 0, {}},
         {"level 7: two waypoints", 7, 12, 2, 2, false, {1, 2, 7, 9, 1, 0}, "", "", 7, 9, {1, 0}},
-        {"level 13: the third waypoint is drawn again while it equals the second", 13, 12, 2, 4, false,
-         {1, 2, 12, 4, 0, 2, 2, 2, 1}, "", "", 12, 4, {0, 2, 1}},
+        {"level 13: the third waypoint is drawn again while it equals the second",
+         13,
+         12,
+         2,
+         4,
+         false,
+         {1, 2, 12, 4, 0, 2, 2, 2, 1},
+         "",
+         "",
+         12,
+         4,
+         {0, 2, 1}},
         {"level 13: three earlier leaves needed", 13, 12, 2, 2, false, {1, 2, 1}, "", "", 0, 0, {}},
         {"no gift box on a tile not a multiple of 4", 1, 15, 2, 0, false, {1, 1, 2, 1}, "", "", 0, 0, {}},
-        {"a flower and a gift box together", 1, 16, 2, 0, false, {2, 2, 2, 2, 3}, "Forest_Flower_02.png",
-         "Gift_Box_03.png", 0, 0, {}},
+        {"a flower and a gift box together",
+         1,
+         16,
+         2,
+         0,
+         false,
+         {2, 2, 2, 2, 3},
+         "Forest_Flower_02.png",
+         "Gift_Box_03.png",
+         0,
+         0,
+         {}},
         {"no gift box on kind 1", 1, 16, 1, 0, false, {2, 2, 2, 3}, "", "", 0, 0, {}},
         {"no mate on a tile not a multiple of 3", 1, 16, 2, 2, false, {1, 2, 1}, "", "", 0, 0, {}},
     };
@@ -325,7 +359,8 @@ TEST_F(ForestWorldTest, GetAngleTurnsANodeFacingUpTowardsTheTarget)
         Vec2 to;
         float degrees;
     } cases[] = {{{0, 100}, 0}, {{0, -100}, -180}, {{-100, 0}, -90}, {{100, 0}, -270}, {{100, 100}, 45}};
-    for (const auto& c : cases) EXPECT_NEAR(ForestWorld::getAngle({0, 0}, c.to), c.degrees, 1e-3) << c.to.x << "," << c.to.y;
+    for (const auto& c : cases)
+        EXPECT_NEAR(ForestWorld::getAngle({0, 0}, c.to), c.degrees, 1e-3) << c.to.x << "," << c.to.y;
 }
 
 TEST_F(ForestWorldTest, AJumpSlidesTheWorldUnderTheSpiderAndTurnsItToTheLeaf)
@@ -378,11 +413,11 @@ TEST_F(ForestWorldTest, AJumpGrowsEachNearSideByOneRowOrColumnAtMost)
         Vec2 offset;
         Grid after;
     } jumps[] = {
-        {{-100, 0}, {1, 2, 1, 1}},    // right edge near; a single row has both rows near
-        {{-5000, 0}, {1, 3, 1, 1}},   // far to the right: still one column
-        {{5200, 0}, {2, 3, 1, 1}},    // back left of the start: the left side grows
-        {{0, -4000}, {2, 3, 1, 2}},   // up: a row above
-        {{0, 0}, {2, 3, 1, 3}},       // the top edge is still near
+        {{-100, 0}, {1, 2, 1, 1}},   // right edge near; a single row has both rows near
+        {{-5000, 0}, {1, 3, 1, 1}},  // far to the right: still one column
+        {{5200, 0}, {2, 3, 1, 1}},   // back left of the start: the left side grows
+        {{0, -4000}, {2, 3, 1, 2}},  // up: a row above
+        {{0, 0}, {2, 3, 1, 3}},      // the top edge is still near
     };
     for (const auto& jump : jumps) {
         SCOPED_TRACE(jump.offset.x + jump.offset.y);

@@ -6,14 +6,14 @@
 #include "AddFriendScene.h"
 #include "EatingScene.h"
 #include "FriendGifts.h"
-#include "ServerRequests.h"
 #include "HabitatItemScene.h"
-#include "support/HomeFlowsFixture.h"
 #include "SavedCollections.h"
+#include "ServerRequests.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
+#include "support/HomeFlowsFixture.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ protected:
     {
         std::vector<std::string> names;
         for (const SpiderData& spider :
-             SavedCollections::readSpiders(engine::KeyValueStore::get().getString("SpiderData")).value_or(std::vector<SpiderData>{}))
+             SavedCollections::readSpiders(engine::KeyValueStore::get().getString("SpiderData"))
+                 .value_or(std::vector<SpiderData>{}))
             names.push_back(spider.spiderData.name);
         return names;
     }
@@ -152,12 +153,9 @@ TEST_F(FriendGiftsTest, AGiftTheServerDidNotStoreKeepsTheSpiderAndEarnsNothing)
         long status;  // 0: the transfer failed
         const char* body;
     } cases[] = {
-        {"refused", 200, R"({"status":0})"},
-        {"status as text", 200, R"({"status":"1"})"},
-        {"no status", 200, R"({"gift":1})"},
-        {"not JSON", 200, "<html>busy</html>"},
-        {"server error", 500, R"({"status":1})"},
-        {"no network", 0, ""},
+        {"refused", 200, R"({"status":0})"},      {"status as text", 200, R"({"status":"1"})"},
+        {"no status", 200, R"({"gift":1})"},      {"not JSON", 200, "<html>busy</html>"},
+        {"server error", 500, R"({"status":1})"}, {"no network", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,9 +260,9 @@ TEST_F(FriendGiftsTest, AFriendAddedWhilePickingIsARecipientAtOnce)
 TEST_F(FriendGiftsTest, AnEditButtonOnARecipientRowEditsAndSendsNothing)
 {
     AddFriendScene* view = pickRecipientForSpider();
-    engine::Node* edit = findFirst(
-        [](engine::Node* n) { return n->getTag() == 2 && dynamic_cast<engine::Button*>(n) != nullptr; },
-        view->getFriendListView());
+    engine::Node* edit =
+        findFirst([](engine::Node* n) { return n->getTag() == 2 && dynamic_cast<engine::Button*>(n) != nullptr; },
+                  view->getFriendListView());
     tapAndSettle(edit);
     EXPECT_TRUE(view->getEditPopup().isShowing());
     EXPECT_FALSE(view->getGiftPopup().isShowing());

@@ -53,8 +53,10 @@ TEST_F(FriendsOnlineTest, ASpiderSentByOneAccountIsOfferedAtTheOthersNextStart)
     tapAndSettle(friends->getAddBox());
     friends->getAddPopup().getEditBox()->setText(beaCode);
     tap(friends->getAddPopup().getButton(AddFriendScene::kAddOkTag));
-    ASSERT_TRUE(runOverNetworkUntil([&] { return friends->getAddPopup().isButtonShown(AddFriendScene::kAddCancelTag) &&
-                                                 !friends->getLoadingSpinner().isShowing(); }));
+    ASSERT_TRUE(runOverNetworkUntil([&] {
+        return friends->getAddPopup().isButtonShown(AddFriendScene::kAddCancelTag) &&
+               !friends->getLoadingSpinner().isShowing();
+    }));
     ASSERT_EQ(friends->getAddPopup().getLabel()->getString(), "Give This Friend a name.");
     friends->getAddPopup().getEditBox()->setText("Bea");
     tapAndSettle(friends->getAddPopup().getButton(AddFriendScene::kAddContinueTag));

@@ -22,16 +22,16 @@ TEST(GameDataStartTest, StartStateBeforeStartUp)
             {"my_info numbers 0", my_info.level_no == 0 && my_info.points == 0 && my_info.coin == 0 &&
                                       my_info.gems == 0 && my_info.potions == 0 && my_info.rank == 0 &&
                                       my_info.country == 0},
-            {"my_info texts empty", my_info.name.empty() && my_info.photo.empty() && my_info.unique_id.empty() &&
-                                        my_info.online_id.empty()},
+            {"my_info texts empty",
+             my_info.name.empty() && my_info.photo.empty() && my_info.unique_id.empty() && my_info.online_id.empty()},
             {"collections empty", spiderData_var.empty() && matchesBoxData_var.empty() && mailBoxData_var.empty() &&
                                       spiderdexData_var.empty() && friendsData_var.empty() &&
                                       achievementsData_var.empty() && gift_values_var.empty() &&
                                       spiderInitiallyData_var.empty() && habitatShopData_var.empty() &&
                                       spiderMartData_var.empty()},
             {"hand-over numbers", currentSelectedSpider == 0 && currentSelectedHabitatItem.empty() &&
-                                      currentAddSpider == -1 && currentAddHabitatItem == -1 &&
-                                      specificPopupNo == 0 && scenetype == 1},
+                                      currentAddSpider == -1 && currentAddHabitatItem == -1 && specificPopupNo == 0 &&
+                                      scenetype == 1},
             {"hand-over flags false", !isMoveCurrentSpider && !isMoveCurrentHabitatItem && !isAddSpider &&
                                           !isAddHabitatItem && !isGiftCurrentSpider && !isGiftCurrentHabitatItem &&
                                           !isDailyGift},

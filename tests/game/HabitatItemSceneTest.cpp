@@ -1,8 +1,8 @@
 #include "AddFriendScene.h"
-#include "SplashScreen.h"
 #include "GameData.h"
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
+#include "SplashScreen.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/Log.h"
 #include "support/Builders.h"
@@ -25,9 +25,8 @@ protected:
         SplashScreen::Load_Habitat_shop_Data();
         build::levelOnePlayer();
         matchesBoxData_var.assign(1, std::vector<MatchesBoxData>(8));
-        matchesBoxData_var[0][2].matchBoxData = {{kAnthurium, 635, 525, 2},
-                                                 {kBirdOfParadise, 635, 525, 2},
-                                                 {kHibiscus, 635, 525, 2}};
+        matchesBoxData_var[0][2].matchBoxData = {
+            {kAnthurium, 635, 525, 2}, {kBirdOfParadise, 635, 525, 2}, {kHibiscus, 635, 525, 2}};
         currentSelectedHabitatItem = {0, 2, 1};
     }
 
@@ -62,8 +61,8 @@ TEST_F(HabitatItemSceneTest, ShowsTheSelectedItemAndClearsTheMoveAndGiftFlags)
     EXPECT_NE(findLabel("+4 Strength"), nullptr);
     EXPECT_NE(picture("habitat_use_2.png"), nullptr);
     EXPECT_EQ(screen->getPanel()->getTitleLabel()->getString(), "Menu");
-    EXPECT_TRUE(engine::Log::contains(
-        "Habitat Item Count : 3 , MatchBoxNo : 0 , MatchBox Sub Box No : 2 , Item No : 1"));
+    EXPECT_TRUE(
+        engine::Log::contains("Habitat Item Count : 3 , MatchBoxNo : 0 , MatchBox Sub Box No : 2 , Item No : 1"));
 }
 
 TEST_F(HabitatItemSceneTest, TheBackgroundFollowsTheScreenSize)
@@ -85,7 +84,7 @@ TEST_F(HabitatItemSceneTest, SellingPaysHalfThePriceRemovesTheItemAndGoesHome)
 
     engine::Node* sell = picture("Sell_Sell.png");
     ASSERT_TRUE(tap(sell));
-    tap(sell);  // a second tap before the home screen has replaced this one
+    tap(sell);                                          // a second tap before the home screen has replaced this one
     dynamic_cast<engine::MenuItem*>(sell)->activate();  // and once more straight through its handler
     step();
 
@@ -164,8 +163,7 @@ TEST_F(HabitatItemSceneTest, TheEnlargedPictureBlocksTheOtherButtonsUntilClosed)
     EXPECT_FALSE(screen->getPanel()->getCloseItem()->isEnabled());
 
     tapAndSettle(picture("Eating_Gift.png"));
-    EXPECT_TRUE(findLabelContaining("Send This") == nullptr ||
-                findLabelContaining("Send This")->hasZeroWorldScale());
+    EXPECT_TRUE(findLabelContaining("Send This") == nullptr || findLabelContaining("Send This")->hasZeroWorldScale());
 
     tapAndSettle(close);
     EXPECT_TRUE(close->hasZeroWorldScale());
@@ -177,8 +175,8 @@ TEST_F(HabitatItemSceneTest, TheEnlargedPictureBlocksTheOtherButtonsUntilClosed)
 TEST_F(HabitatItemSceneTest, APlaceThatNamesNoItemShowsNothingToSell)
 {
     matchesBoxData_var[0][3].matchBoxData = {{99, 0, 0, 2}};
-    const std::vector<std::vector<int32_t>> places = {{}, {0, 2}, {0, 2, 3}, {0, 2, -1}, {1, 0, 0},
-                                                      {0, 8, 0}, {0, 3, 0}, {0, 2, 1, 4}};
+    const std::vector<std::vector<int32_t>> places = {{},        {0, 2},    {0, 2, 3}, {0, 2, -1},
+                                                      {1, 0, 0}, {0, 8, 0}, {0, 3, 0}, {0, 2, 1, 4}};
     for (const auto& place : places) {
         SCOPED_TRACE(::testing::PrintToString(place));
         currentSelectedHabitatItem = place;

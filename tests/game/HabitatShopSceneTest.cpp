@@ -67,7 +67,9 @@ TEST_F(HabitatShopSceneTest, CellsShowTheirPanelLockAndLines)
     open();
     const CellCase cases[] = {
         {1, "HabitatShop_Panel.png", "Gems_Buy.png", {"Anthurium", "+3 Strength", "Delivery Time: 28m", "120"}},
-        {7, "HabitatShop_Panel.png", "SpiderMart_Lock.png",
+        {7,
+         "HabitatShop_Panel.png",
+         "SpiderMart_Lock.png",
          {"Paphiopedilum Maudiae", "+10 Strength", "Delivery Time: 02h52m", "380"}},
         // A matchbox shows no strength and no delivery time; from item 29 on it costs gems.
         {29, "HabitatShop_Panel1.png", "SpiderMart_Lock.png", {"Flash", "20"}},

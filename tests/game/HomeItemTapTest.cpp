@@ -1,8 +1,8 @@
 // A tap on a habitat item of the home screen opens the item screen on that very item; selling it
 // there brings the player back home without it.
 #include "HabitatItemScene.h"
-#include "support/HomeFlowsFixture.h"
 #include "platform/engine/TestDriver.h"
+#include "support/HomeFlowsFixture.h"
 
 namespace {
 

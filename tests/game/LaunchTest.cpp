@@ -31,8 +31,8 @@ protected:
 TEST_F(LaunchTest, TallScreenRuleFollowsTheFrameShape)
 {
     const FrameCase cases[] = {
-        {1080, 1920, false}, {1080, 1955, false}, {1080, 1956, true}, {1080, 2160, true}, {1440, 3120, true},
-        {720, 1280, false},
+        {1080, 1920, false}, {1080, 1955, false}, {1080, 1956, true},
+        {1080, 2160, true},  {1440, 3120, true},  {720, 1280, false},
     };
     for (const FrameCase& frame : cases) {
         SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);

@@ -43,8 +43,7 @@ protected:
     {
         HomeFlowsFixture::SetUp();
         useGameResources();
-        javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, "getUniqueID",
-                                           "()Ljava/lang/String;",
+        javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, "getUniqueID", "()Ljava/lang/String;",
                                            [](const javaside::Args&) { return std::string("device-42"); });
         for (const char* key : ServerRequests::kAccountCollections) collectionsInMemory.insert(key);
         my_info.name = "Maya";
@@ -105,11 +104,27 @@ TEST_F(LeaderboardSceneTest, UploadsTheCurrentRecordThenAlwaysFetches)
         names.push_back(body.substr(at, body.find('=', at) - at));
         if (body.find('&', at) == std::string::npos) break;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"device_id", "unique_id", "online_id", "name", "photo", "points",
-                                               "rank", "coin", "gems", "potions", "total_fights", "win_fights",
-                                               "total_spider_species", "owned_spider_species", "country",
-                                               "SpiderData", "MailboxData", "MatchesboxData", "SpiderDexData",
-                                               "FriendListData", "AchievementsData"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"device_id",
+                                               "unique_id",
+                                               "online_id",
+                                               "name",
+                                               "photo",
+                                               "points",
+                                               "rank",
+                                               "coin",
+                                               "gems",
+                                               "potions",
+                                               "total_fights",
+                                               "win_fights",
+                                               "total_spider_species",
+                                               "owned_spider_species",
+                                               "country",
+                                               "SpiderData",
+                                               "MailboxData",
+                                               "MatchesboxData",
+                                               "SpiderDexData",
+                                               "FriendListData",
+                                               "AchievementsData"}));
     EXPECT_EQ(upload.fields.at("device_id"), "device-42");
     EXPECT_EQ(upload.fields.at("rank"), "57");
     // Values are form-encoded: the photo's "+" stays a "+".
@@ -176,10 +191,13 @@ TEST_F(LeaderboardSceneTest, TheOwnRowIsMarkedWhereverItStands)
         EXPECT_EQ(pictures, c.pictures);
         EXPECT_EQ(ranks, c.ranks);
         EXPECT_EQ(view->getCountLabel()->getString(), c.count);
-        EXPECT_EQ(findAll([](engine::Node* n) {
-                      auto* label = dynamic_cast<engine::Label*>(n);
-                      return label && label->getString() == "ME\nMYCODE";
-                  }, view->getListView()).size(),
+        EXPECT_EQ(findAll(
+                      [](engine::Node* n) {
+                          auto* label = dynamic_cast<engine::Label*>(n);
+                          return label && label->getString() == "ME\nMYCODE";
+                      },
+                      view->getListView())
+                      .size(),
                   1u);
         EXPECT_FALSE(view->getAlert().isOpen());
     }
@@ -203,7 +221,8 @@ TEST_F(LeaderboardSceneTest, RowsShowTheirFiguresFittedAndReadBadMembersAsEmpty)
     EXPECT_EQ(rows[2].name, "");
     EXPECT_EQ(view->getCountLabel()->getString(), "ALL 3 PLAYERS");
 
-    const auto* name = dynamic_cast<engine::Label*>(findLabel("A player with a very long name\n(LONGNAME)", row(view, 0)));
+    const auto* name =
+        dynamic_cast<engine::Label*>(findLabel("A player with a very long name\n(LONGNAME)", row(view, 0)));
     ASSERT_NE(name, nullptr);
     EXPECT_FLOAT_EQ(name->getContentSize().width * name->getScale(), 200);
     const auto* points = dynamic_cast<engine::Label*>(findLabel("1234567", row(view, 0)));
@@ -219,8 +238,8 @@ TEST_F(LeaderboardSceneTest, PhotosThatAreMissingOrDoNotDecodeShowTheDefaultAvat
     std::replace(spaced.begin(), spaced.end(), '+', ' ');
     LeaderboardScene* view = openLeaderboard();
     answerBoth(200, board({entry(1, "A", ",\"photo\":\"" + spaced + "\""), entry(2, "B", ",\"photo\":null"),
-                           entry(3, "C"), entry(4, "D", ",\"photo\":\"\""), entry(5, "E", ",\"photo\":\"not a picture\""),
-                           entry(6, "F", ",\"photo\":42")}));
+                           entry(3, "C"), entry(4, "D", ",\"photo\":\"\""),
+                           entry(5, "E", ",\"photo\":\"not a picture\""), entry(6, "F", ",\"photo\":42")}));
     const std::vector<LeaderboardData>& rows = view->getLeaderboardRows();
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0].photo, kPng);

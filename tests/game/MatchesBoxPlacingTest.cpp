@@ -2,10 +2,10 @@
 
 #include "CommanBridge.h"
 #include "HabitatItemScene.h"
-#include "support/HomeFlowsFixture.h"
 #include "SavedCollections.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TestDriver.h"
+#include "support/HomeFlowsFixture.h"
 
 namespace {
 
@@ -94,17 +94,37 @@ struct RefusalCase {
 TEST_F(MatchesBoxPlacingTest, RefusedPlacementsKeepTheModeAndTheRecords)
 {
     const RefusalCase cases[] = {
-        {"spider onto its own compartment", [] { isMoveCurrentSpider = true; currentSelectedSpider = 1; }, 103,
-         "The Spider is already in that box.", 103},
-        {"spider onto another spider", [] { isMoveCurrentSpider = true; currentSelectedSpider = 1; }, 105,
-         "Another Spider is already in that box.", 103},
-        {"spider onto an egg", [] { isMoveCurrentSpider = true; currentSelectedSpider = 1; }, 106,
-         "Another Spider is already in that box.", 103},
-        {"spider onto a spider in a matchbox", [] { isMoveCurrentSpider = true; currentSelectedSpider = 1; }, 201,
-         "Another Spider is already in that box.", 103},
+        {"spider onto its own compartment",
+         [] {
+             isMoveCurrentSpider = true;
+             currentSelectedSpider = 1;
+         },
+         103, "The Spider is already in that box.", 103},
+        {"spider onto another spider",
+         [] {
+             isMoveCurrentSpider = true;
+             currentSelectedSpider = 1;
+         },
+         105, "Another Spider is already in that box.", 103},
+        {"spider onto an egg",
+         [] {
+             isMoveCurrentSpider = true;
+             currentSelectedSpider = 1;
+         },
+         106, "Another Spider is already in that box.", 103},
+        {"spider onto a spider in a matchbox",
+         [] {
+             isMoveCurrentSpider = true;
+             currentSelectedSpider = 1;
+         },
+         201, "Another Spider is already in that box.", 103},
         {"mailbox spider onto a spider",
-         [] { mailBoxData_var = {mailboxSpider(4, 2, 1)}; isAddSpider = true; currentAddSpider = 0; }, 105,
-         "Another Spider is already in that box.", 105},
+         [] {
+             mailBoxData_var = {mailboxSpider(4, 2, 1)};
+             isAddSpider = true;
+             currentAddSpider = 0;
+         },
+         105, "Another Spider is already in that box.", 105},
         {"mailbox spider onto a spider of no known type",
          [] {
              addSpider(104);
@@ -123,8 +143,11 @@ TEST_F(MatchesBoxPlacingTest, RefusedPlacementsKeepTheModeAndTheRecords)
          },
          107, "Another Spider is already in that box.", 103},
         {"item into its own compartment",
-         [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 2, 0}; }, 103,
-         "This item already in that box.", 106},
+         [] {
+             isMoveCurrentHabitatItem = true;
+             currentSelectedHabitatItem = {0, 2, 0};
+         },
+         103, "This item already in that box.", 106},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,8 +248,7 @@ TEST_F(MatchesBoxPlacingTest, ATapOnTheNurseryBesideItsCompartmentsPlacesNothing
         EXPECT_EQ(mailBoxData_var.size(), 1u);
         EXPECT_EQ(spiderData_var.size(), spiders);
         EXPECT_TRUE(MatchesBoxScene::isAnyModeArmed());
-        for (const MatchesBoxData& compartment : matchesBoxData_var[0])
-            EXPECT_LE(compartment.matchBoxData.size(), 1u);
+        for (const MatchesBoxData& compartment : matchesBoxData_var[0]) EXPECT_LE(compartment.matchBoxData.size(), 1u);
     }
 }
 
@@ -238,25 +260,66 @@ TEST_F(MatchesBoxPlacingTest, StaleHandOverIndicesEndTheModeAndChangeNothing)
         std::function<void()> arm;
     };
     const Case cases[] = {
-        {"spider 0", [] { isMoveCurrentSpider = true; currentSelectedSpider = 0; }},
-        {"spider past the list", [] { isMoveCurrentSpider = true; currentSelectedSpider = 9; }},
+        {"spider 0",
+         [] {
+             isMoveCurrentSpider = true;
+             currentSelectedSpider = 0;
+         }},
+        {"spider past the list",
+         [] {
+             isMoveCurrentSpider = true;
+             currentSelectedSpider = 9;
+         }},
         {"mailbox spider row past the mailbox",
-         [] { mailBoxData_var = {mailboxSpider(4, 2, 1)}; isAddSpider = true; currentAddSpider = 3; }},
+         [] {
+             mailBoxData_var = {mailboxSpider(4, 2, 1)};
+             isAddSpider = true;
+             currentAddSpider = 3;
+         }},
         {"mailbox spider row holding an item",
-         [] { mailBoxData_var = {mailboxItem(kAnthurium, kFlower)}; isAddSpider = true; currentAddSpider = 0; }},
+         [] {
+             mailBoxData_var = {mailboxItem(kAnthurium, kFlower)};
+             isAddSpider = true;
+             currentAddSpider = 0;
+         }},
         {"mailbox spider of no known species",
-         [] { mailBoxData_var = {mailboxSpider(40, 2, 1)}; isAddSpider = true; currentAddSpider = 0; }},
+         [] {
+             mailBoxData_var = {mailboxSpider(40, 2, 1)};
+             isAddSpider = true;
+             currentAddSpider = 0;
+         }},
         {"mailbox item row -1",
-         [] { mailBoxData_var = {mailboxItem(kAnthurium, kFlower)}; isAddHabitatItem = true; currentAddHabitatItem = -1; }},
+         [] {
+             mailBoxData_var = {mailboxItem(kAnthurium, kFlower)};
+             isAddHabitatItem = true;
+             currentAddHabitatItem = -1;
+         }},
         {"mailbox item row holding a spider",
-         [] { mailBoxData_var = {mailboxSpider(4, 2, 1)}; isAddHabitatItem = true; currentAddHabitatItem = 0; }},
+         [] {
+             mailBoxData_var = {mailboxSpider(4, 2, 1)};
+             isAddHabitatItem = true;
+             currentAddHabitatItem = 0;
+         }},
         {"moved item past its compartment",
-         [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 2, 5}; }},
+         [] {
+             isMoveCurrentHabitatItem = true;
+             currentSelectedHabitatItem = {0, 2, 5};
+         }},
         {"moved item in no compartment",
-         [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 9, 0}; }},
+         [] {
+             isMoveCurrentHabitatItem = true;
+             currentSelectedHabitatItem = {0, 9, 0};
+         }},
         {"moved item in no matchbox",
-         [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {15, 0, 0}; }},
-        {"moved item named by two numbers", [] { isMoveCurrentHabitatItem = true; currentSelectedHabitatItem = {0, 2}; }},
+         [] {
+             isMoveCurrentHabitatItem = true;
+             currentSelectedHabitatItem = {15, 0, 0};
+         }},
+        {"moved item named by two numbers",
+         [] {
+             isMoveCurrentHabitatItem = true;
+             currentSelectedHabitatItem = {0, 2};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,9 +463,8 @@ TEST_F(MatchesBoxPlacingTest, MatchboxItemsAvoidTakenPointsUntilAllAreTaken)
 TEST_F(MatchesBoxPlacingTest, AMovedItemLeavesItsCompartmentForTheTarget)
 {
     resetGameGlobalsForCase();
-    matchesBoxData_var[0][2].matchBoxData = {{kAnthurium, 635, 525, kFlower},
-                                             {kJade, 705, 445, kStone},
-                                             {kAnthurium, 635, 525, kFlower}};
+    matchesBoxData_var[0][2].matchBoxData = {
+        {kAnthurium, 635, 525, kFlower}, {kJade, 705, 445, kStone}, {kAnthurium, 635, 525, kFlower}};
     isMoveCurrentHabitatItem = true;
     currentSelectedHabitatItem = {0, 2, 1};
     home = openHome();

@@ -135,8 +135,8 @@ TEST_F(HomeScreenTest, PanelModeAndNurseryButtonsFollowTheArmedMode)
         bool* flag;
         int closeTag;
     };
-    const Case cases[] = {{&isMoveCurrentSpider, 103}, {&isMoveCurrentHabitatItem, 106},
-                          {&isAddSpider, 105}, {&isAddHabitatItem, 105}};
+    const Case cases[] = {
+        {&isMoveCurrentSpider, 103}, {&isMoveCurrentHabitatItem, 106}, {&isAddSpider, 105}, {&isAddHabitatItem, 105}};
     matchesBoxData_var[0][0].matchBoxData = {{4, 115, 525, 2}};
     for (const Case& c : cases) {
         isMoveCurrentSpider = isMoveCurrentHabitatItem = isAddSpider = isAddHabitatItem = false;
@@ -300,7 +300,8 @@ TEST_F(HomeScreenTest, EachSpiderShowsTheAtlasOfItsRecord)
     addSpider(common);
     addSpider(legendary);
     MatchesBoxScene* home = openHome();
-    for (const auto& [code, atlas] : {std::pair{102, "Pattern_03_07.atlas"}, std::pair{201, "extra_character_4.atlas"}}) {
+    for (const auto& [code, atlas] :
+         {std::pair{102, "Pattern_03_07.atlas"}, std::pair{201, "extra_character_4.atlas"}}) {
         skeleton::SkeletonAnimation* spider = home->spiderNodeAt(code);
         ASSERT_NE(spider, nullptr) << code;
         ASSERT_NE(spider->getSkeletonData(), nullptr) << code;
@@ -312,7 +313,7 @@ TEST_F(HomeScreenTest, EachSpiderShowsTheAtlasOfItsRecord)
 
 TEST_F(HomeScreenTest, TappingASpiderOrAnEggOpensItsCareScreen)
 {
-    addSpider(spiderAt(103));  // 1: nursery compartment 3, adult
+    addSpider(spiderAt(103));      // 1: nursery compartment 3, adult
     addSpider(spiderAt(106, 10));  // 2: an egg in the nursery
     addSpider(spiderAt(201));      // 3: wandering in the second matchbox
     for (int32_t code : {103, 106, 201}) {
@@ -370,8 +371,10 @@ TEST_F(HomeScreenTest, GrowthFollowsTheTimeLeftWhenTheScreenIsBuilt)
         int32_t growth;
         bool egg;
     };
-    const Case cases[] = {{795, 600 * kMinute, 24, true}, {795, 556 * kMinute, 30, false},
-                          {795, kMinute - 1, 100, false}, {60, -5 * 60 * kMinute, 100, false}};
+    const Case cases[] = {{795, 600 * kMinute, 24, true},
+                          {795, 556 * kMinute, 30, false},
+                          {795, kMinute - 1, 100, false},
+                          {60, -5 * 60 * kMinute, 100, false}};
     for (const Case& c : cases) {
         spiderData_var.clear();
         SpiderData& egg = addSpider(spiderAt(102, 0));
@@ -397,8 +400,8 @@ TEST_F(HomeScreenTest, HatchTimersBeyondTheArithmeticCountAsHatchedAndALaterEndL
         int32_t growth;
     };
     const int64_t soon = clock().nowMillis() + 10 * kMinute;
-    const Case cases[] = {{INT64_MIN, 795, 100},      {INT64_MAX, 795, 100}, {soon, INT64_MAX, 100},
-                          {soon, INT64_MIN, 100},     {soon, -5, 100},       {INT64_MAX / 2, 795, 100},
+    const Case cases[] = {{INT64_MIN, 795, 100},         {INT64_MAX, 795, 100}, {soon, INT64_MAX, 100},
+                          {soon, INT64_MIN, 100},        {soon, -5, 100},       {INT64_MAX / 2, 795, 100},
                           {soon + 795 * kMinute, 795, 0}};
     for (const Case& c : cases) {
         spiderData_var.clear();

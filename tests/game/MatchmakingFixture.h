@@ -45,7 +45,10 @@ protected:
         ASSERT_NE(fight, nullptr);
         ASSERT_NE(overlay.get(), nullptr);
     }
-    bool joined() { return engine::test::runUntil([this] { return message() == kWaiting; }, 30); }
+    bool joined()
+    {
+        return engine::test::runUntil([this] { return message() == kWaiting; }, 30);
+    }
     std::string message() const { return overlay ? overlay->getMessageLabel()->getString() : ""; }
     // The overlay has handed over to the fight and is gone.
     bool started() const { return !node_fight && !overlay; }

@@ -1,9 +1,9 @@
 #include "DailyGiftScene.h"
 #include "GameData.h"
 #include "ScreenRoutes.h"
-#include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "support/ScreenHelpers.h"
 #include "support/ScreenTest.h"
 
 namespace {
@@ -56,11 +56,16 @@ struct ViewCase {
 TEST_F(MenuSceneTest, EveryGridButtonOpensItsView)
 {
     const ViewCase cases[] = {
-        {2, "Potions", "PotionsScene", 0},        {3, "My Profile", "ProfileScene", 0},
-        {4, "Leaderboard", "LeaderboardScene", 5001}, {5, "Habitat Shop", "HabitatShopScene", 0},
-        {6, "Spider Mart", "SpiderMartScene", 0}, {7, "Menu", "DailyGiftScene", 5001},
-        {8, "Mail Box", "MailBoxScene", 0},       {9, "Friends", "AddFriendScene", 0},
-        {10, "Spiderdex", "SpiderdexScene", 0},   {11, "Setting", "SettingScene", 0},
+        {2, "Potions", "PotionsScene", 0},
+        {3, "My Profile", "ProfileScene", 0},
+        {4, "Leaderboard", "LeaderboardScene", 5001},
+        {5, "Habitat Shop", "HabitatShopScene", 0},
+        {6, "Spider Mart", "SpiderMartScene", 0},
+        {7, "Menu", "DailyGiftScene", 5001},
+        {8, "Mail Box", "MailBoxScene", 0},
+        {9, "Friends", "AddFriendScene", 0},
+        {10, "Spiderdex", "SpiderdexScene", 0},
+        {11, "Setting", "SettingScene", 0},
         {12, "How to Play", "HowToPlayScene", 5001},
     };
     for (const ViewCase& c : cases) {

@@ -29,9 +29,18 @@ public:
         answers.clear();
         for (auto& answer : batch) answer(listener_);
     }
-    bool opJoinRandomRoom(const relay::Table&, uint8_t maxPlayers) override { return note("joinRandom " + std::to_string(maxPlayers)); }
-    bool opJoinOrCreateRoom(const std::string& name, const relay::RoomOptions&) override { return note("joinOrCreate " + name); }
-    bool opJoinRoom(const std::string& name, bool rejoin) override { return note("joinRoom " + name + (rejoin ? " rejoin" : "")); }
+    bool opJoinRandomRoom(const relay::Table&, uint8_t maxPlayers) override
+    {
+        return note("joinRandom " + std::to_string(maxPlayers));
+    }
+    bool opJoinOrCreateRoom(const std::string& name, const relay::RoomOptions&) override
+    {
+        return note("joinOrCreate " + name);
+    }
+    bool opJoinRoom(const std::string& name, bool rejoin) override
+    {
+        return note("joinRoom " + name + (rejoin ? " rejoin" : ""));
+    }
     bool opLeaveRoom(bool willComeBack) override { return note(willComeBack ? "leave come-back" : "leave for good"); }
     bool opLeaveLobby() override { return note("leaveLobby"); }
     bool opRaiseEvent(uint8_t, const relay::Value&) override { return false; }
@@ -100,17 +109,26 @@ protected:
         const Step connected = answer([](relay::Listener& l) { l.connectReturn(0, "", "local"); });
         const Step joinRandom = [](NetworkLogic& l, FakeClient&) { l.opJoinRandomRoom(2, 3, 3); };
         switch (state) {
-        case STATE_CONNECTING: return {connect};
-        case STATE_CONNECTED: return {connect, connected};
-        case STATE_JOINING: return {connect, connected, joinRandom};
-        case STATE_JOINED: return {connect, connected, joinRandom, joinedAs(1, "room-a")};
+        case STATE_CONNECTING:
+            return {connect};
+        case STATE_CONNECTED:
+            return {connect, connected};
+        case STATE_JOINING:
+            return {connect, connected, joinRandom};
+        case STATE_JOINED:
+            return {connect, connected, joinRandom, joinedAs(1, "room-a")};
         case STATE_LEFT:
-            return {connect, connected, joinRandom, joinedAs(1, "room-a"), answer([](relay::Listener& l) { l.leaveRoomReturn(0, ""); })};
-        case STATE_DISCONNECTING: return {connect, answer([](relay::Listener& l) { l.connectReturn(5, "refused", ""); })};
-        case STATE_DISCONNECTED: return {connect, connected, answer([](relay::Listener& l) { l.disconnectReturn(); })};
+            return {connect, connected, joinRandom, joinedAs(1, "room-a"),
+                    answer([](relay::Listener& l) { l.leaveRoomReturn(0, ""); })};
+        case STATE_DISCONNECTING:
+            return {connect, answer([](relay::Listener& l) { l.connectReturn(5, "refused", ""); })};
+        case STATE_DISCONNECTED:
+            return {connect, connected, answer([](relay::Listener& l) { l.disconnectReturn(); })};
         case STATE_JOIN_FAILED:
-            return {connect, connected, joinRandom, answer([](relay::Listener& l) { l.joinRandomRoomReturn(0, 3, "no match"); })};
-        default: return {};
+            return {connect, connected, joinRandom,
+                    answer([](relay::Listener& l) { l.joinRandomRoomReturn(0, 3, "no match"); })};
+        default:
+            return {};
         }
     }
 
@@ -131,24 +149,45 @@ TEST_F(NetworkLogicStateTest, StateTransitions)
     const Row rows[] = {
         {"run connects", STATE_INITIALIZED, [](NetworkLogic& l, FakeClient&) { l.run(); }, STATE_CONNECTING},
         {"connect from joined", STATE_JOINED, [](NetworkLogic& l, FakeClient&) { l.connect(); }, STATE_CONNECTING},
-        {"connect from disconnected", STATE_DISCONNECTED, [](NetworkLogic& l, FakeClient&) { l.connect(); }, STATE_CONNECTING},
-        {"connected", STATE_CONNECTING, callback([](relay::Listener& l) { l.connectReturn(0, "", "c"); }), STATE_CONNECTED},
-        {"connect failed", STATE_CONNECTING, callback([](relay::Listener& l) { l.connectReturn(9, "no", ""); }), STATE_DISCONNECTING},
-        {"connection broke", STATE_JOINING, callback([](relay::Listener& l) { l.connectionErrorReturn(8); }), STATE_DISCONNECTED},
+        {"connect from disconnected", STATE_DISCONNECTED, [](NetworkLogic& l, FakeClient&) { l.connect(); },
+         STATE_CONNECTING},
+        {"connected", STATE_CONNECTING, callback([](relay::Listener& l) { l.connectReturn(0, "", "c"); }),
+         STATE_CONNECTED},
+        {"connect failed", STATE_CONNECTING, callback([](relay::Listener& l) { l.connectReturn(9, "no", ""); }),
+         STATE_DISCONNECTING},
+        {"connection broke", STATE_JOINING, callback([](relay::Listener& l) { l.connectionErrorReturn(8); }),
+         STATE_DISCONNECTED},
         {"disconnected", STATE_JOINED, callback([](relay::Listener& l) { l.disconnectReturn(); }), STATE_DISCONNECTED},
-        {"join random", STATE_CONNECTED, [](NetworkLogic& l, FakeClient&) { l.opJoinRandomRoom(2, 3, 3); }, STATE_JOINING},
-        {"join or create", STATE_JOIN_FAILED, [](NetworkLogic& l, FakeClient&) { l.opJoinOrCreateRoom("", 2, 3, 3); }, STATE_JOINING},
-        {"random joined", STATE_JOINING, callback([](relay::Listener& l) { l.joinRandomRoomReturn(2, 0, ""); }), STATE_JOINED},
-        {"random failed", STATE_JOINING, callback([](relay::Listener& l) { l.joinRandomRoomReturn(0, 3, "none"); }), STATE_JOIN_FAILED},
-        {"created", STATE_JOINING, callback([](relay::Listener& l) { l.joinOrCreateRoomReturn(1, 0, ""); }), STATE_JOINED},
-        {"create failed", STATE_JOINING, callback([](relay::Listener& l) { l.joinOrCreateRoomReturn(0, 4, "full"); }), STATE_CONNECTED},
+        {"join random", STATE_CONNECTED, [](NetworkLogic& l, FakeClient&) { l.opJoinRandomRoom(2, 3, 3); },
+         STATE_JOINING},
+        {"join or create", STATE_JOIN_FAILED, [](NetworkLogic& l, FakeClient&) { l.opJoinOrCreateRoom("", 2, 3, 3); },
+         STATE_JOINING},
+        {"random joined", STATE_JOINING, callback([](relay::Listener& l) { l.joinRandomRoomReturn(2, 0, ""); }),
+         STATE_JOINED},
+        {"random failed", STATE_JOINING, callback([](relay::Listener& l) { l.joinRandomRoomReturn(0, 3, "none"); }),
+         STATE_JOIN_FAILED},
+        {"created", STATE_JOINING, callback([](relay::Listener& l) { l.joinOrCreateRoomReturn(1, 0, ""); }),
+         STATE_JOINED},
+        {"create failed", STATE_JOINING, callback([](relay::Listener& l) { l.joinOrCreateRoomReturn(0, 4, "full"); }),
+         STATE_CONNECTED},
         {"rejoined", STATE_JOINING, callback([](relay::Listener& l) { l.joinRoomReturn(1, 0, ""); }), STATE_JOINED},
-        {"rejoin failed", STATE_JOINING, callback([](relay::Listener& l) { l.joinRoomReturn(0, 6, "gone"); }), STATE_JOIN_FAILED},
+        {"rejoin failed", STATE_JOINING, callback([](relay::Listener& l) { l.joinRoomReturn(0, 6, "gone"); }),
+         STATE_JOIN_FAILED},
         {"left", STATE_JOINED, callback([](relay::Listener& l) { l.leaveRoomReturn(0, ""); }), STATE_LEFT},
-        {"leave failed", STATE_JOINED, callback([](relay::Listener& l) { l.leaveRoomReturn(1, "no"); }), STATE_DISCONNECTING},
-        {"errors and warnings", STATE_JOINED,
-         callback([](relay::Listener& l) { l.clientErrorReturn(1); l.serverErrorReturn(2); l.warningReturn(3); }), STATE_JOINED},
-        {"leaving changes nothing yet", STATE_JOINED, [](NetworkLogic& l, FakeClient&) { l.opLeaveRoom(); l.opLeaveLobby(); l.disconnect(); },
+        {"leave failed", STATE_JOINED, callback([](relay::Listener& l) { l.leaveRoomReturn(1, "no"); }),
+         STATE_DISCONNECTING},
+        {"errors and warnings", STATE_JOINED, callback([](relay::Listener& l) {
+             l.clientErrorReturn(1);
+             l.serverErrorReturn(2);
+             l.warningReturn(3);
+         }),
+         STATE_JOINED},
+        {"leaving changes nothing yet", STATE_JOINED,
+         [](NetworkLogic& l, FakeClient&) {
+             l.opLeaveRoom();
+             l.opLeaveLobby();
+             l.disconnect();
+         },
          STATE_JOINED},
     };
     for (const Row& row : rows) {
@@ -165,7 +204,8 @@ TEST_F(NetworkLogicStateTest, StateTransitions)
 TEST_F(NetworkLogicStateTest, RunInTheFirstStateConnectsBeforeServicing)
 {
     logic->run();
-    EXPECT_EQ(fake->calls, (std::vector<std::string>{"connect " + NetworkLogic::multiplayerUserId() + " Android", "service"}));
+    EXPECT_EQ(fake->calls,
+              (std::vector<std::string>{"connect " + NetworkLogic::multiplayerUserId() + " Android", "service"}));
     EXPECT_EQ(logic->getState(), STATE_CONNECTING);
     logic->run();
     EXPECT_EQ(fake->calls.back(), "service");
@@ -183,7 +223,10 @@ TEST_F(NetworkLogicStateTest, TheRejoinInputActsOnlyWhenConnectedWithAKnownRoomA
     play({[](NetworkLogic& l, FakeClient&) { l.opJoinRandomRoom(2, 3, 3); }, joinedAs(1, "room-a")});
     logic->opLeaveRoom();
     logic->disconnect();
-    play({answer([](relay::Listener& l) { l.leaveRoomReturn(0, ""); l.disconnectReturn(); })});
+    play({answer([](relay::Listener& l) {
+        l.leaveRoomReturn(0, "");
+        l.disconnectReturn();
+    })});
     fake->room.reset();
     logic->setLastInput(INPUT_2);
     logic->run();  // disconnected: the input is dropped

@@ -128,7 +128,8 @@ const std::vector<ScreenRow>& screens()
                             engine::test::step();
                             answerAll("/users/list", "{}");
                             answerAll("/users/getLeaderboard", R"({"leaderboard":[{"unique_id":"X","photo":"bad"}]})");
-                            ASSERT_GT(dynamic_cast<LeaderboardScene*>(node_menu.get())->getListView()->getItemCount(), 2);
+                            ASSERT_GT(dynamic_cast<LeaderboardScene*>(node_menu.get())->getListView()->getItemCount(),
+                                      2);
                         }});
         list.push_back({"daily gift, a habitat item offered", [] {
                             engine::KeyValueStore::get().remove("DailyReward");

@@ -1,6 +1,6 @@
-#include "MatchmakingFixture.h"
-#include "MatchesBoxScene.h"
 #include "MatchPlayers.h"
+#include "MatchesBoxScene.h"
+#include "MatchmakingFixture.h"
 
 namespace {
 
@@ -152,8 +152,7 @@ TEST_F(PlayerJoinOnlineTest, AFailedJoinOrCreateLeavesCreatingGameAndTheCloseBut
 TEST_F(PlayerJoinOnlineTest, APlaceOutsideTheMatchIsLeftLikeAFailedJoin)
 {
     // A three-place room named as the game names its own: the game joins it as player 3.
-    const std::string gameRoomName =
-        std::to_string(static_cast<int32_t>(static_cast<uint32_t>(clock().nowMillis())));
+    const std::string gameRoomName = std::to_string(static_cast<int32_t>(static_cast<uint32_t>(clock().nowMillis())));
     peerMakesTheRoom(3, gameRoomName);
     relay::ScriptedPeer second(hub, "second-device");
     ASSERT_TRUE(second.connectNow());

@@ -27,7 +27,8 @@ TEST(ProfileRulesTest, TheArticleAfterTheOpeningPhraseIsPutRight)
         {"Well done! You acquired a Ivy", "Well done! You acquires an Ivy"},
         {"", ""},
     };
-    for (const ArticleCase& c : cases) EXPECT_EQ(ProfileRules::achievementText(c.description), c.shown) << c.description;
+    for (const ArticleCase& c : cases)
+        EXPECT_EQ(ProfileRules::achievementText(c.description), c.shown) << c.description;
 }
 
 }  // namespace

@@ -313,8 +313,12 @@ TEST_F(ProfileSceneTest, TheNameBoxTakesTheFirstTenCharacters)
 {
     const NameCase cases[] = {
         {"twelve letters", "Abcdefghijkl", "-", "Abcdefghij"},
-        {"multi-byte letters", "\xC3\xA9t\xC3\xA9 \xE2\x9C\xBF Sp\xC3\xAF" "der!", "-",
-         "\xC3\xA9t\xC3\xA9 \xE2\x9C\xBF Sp\xC3\xAF" "d"},
+        {"multi-byte letters",
+         "\xC3\xA9t\xC3\xA9 \xE2\x9C\xBF Sp\xC3\xAF"
+         "der!",
+         "-",
+         "\xC3\xA9t\xC3\xA9 \xE2\x9C\xBF Sp\xC3\xAF"
+         "d"},
         {"a broken byte", "Ann\xE9", "-", "Ann\xEF\xBF\xBD"},
         {"an empty name", "Spinner", "", ""},
         {"typed past the limit", "Spinner", "Tarantulaaaaa", "Tarantulaa"},

@@ -23,8 +23,7 @@ const std::string kFriendCodeAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABC
 std::vector<std::string> achievementTitles()
 {
     std::vector<std::string> titles;
-    for (const auto& achievement : achievementsData_var)
-        titles.push_back(achievement.title);
+    for (const auto& achievement : achievementsData_var) titles.push_back(achievement.title);
     return titles;
 }
 
@@ -86,11 +85,17 @@ TEST_F(ProfileTest, SaveWritesEveryFieldUnderItsOwnName)
 // Each profile value under the key an older install or the server copy also uses.
 TEST_F(ProfileTest, EachFieldHasItsOwnKeyInTheStore)
 {
-    const std::pair<const char*, int> numbers[] = {
-        {"level_no", 3},  {"points", 3000},      {"rank", 17},
-        {"coin", 600},    {"gems", 40},          {"potions", 9},
-        {"total_fights", 12}, {"win_fights", 7}, {"total_spider_species", 120},
-        {"owned_spider_species", 14}, {"country", 101}};
+    const std::pair<const char*, int> numbers[] = {{"level_no", 3},
+                                                   {"points", 3000},
+                                                   {"rank", 17},
+                                                   {"coin", 600},
+                                                   {"gems", 40},
+                                                   {"potions", 9},
+                                                   {"total_fights", 12},
+                                                   {"win_fights", 7},
+                                                   {"total_spider_species", 120},
+                                                   {"owned_spider_species", 14},
+                                                   {"country", 101}};
     const std::pair<const char*, const char*> texts[] = {
         {"name", "Ann"}, {"photo", "cGhvdG8="}, {"unique_id", "abcd1234"}, {"online_id", "ann@example.org"}};
     engine::KeyValueStore& store = engine::KeyValueStore::get();
@@ -104,7 +109,8 @@ TEST_F(ProfileTest, EachFieldHasItsOwnKeyInTheStore)
     for (const auto& [key, value] : numbers) engine::KeyValueStore::get().setInt(key, value + 1);
     for (const auto& [key, value] : texts) engine::KeyValueStore::get().setString(key, std::string(value) + "!");
     GameApplication::getUserData();
-    const PlayerData expected{4, 3001, "Ann!", "cGhvdG8=!", "abcd1234!", "ann@example.org!", 18, 601, 41, 10, 13, 8, 121, 15, 102};
+    const PlayerData expected{4,  3001, "Ann!", "cGhvdG8=!", "abcd1234!", "ann@example.org!", 18, 601, 41, 10,
+                              13, 8,    121,    15,          102};
     EXPECT_EQ(my_info.level_no, expected.level_no);
     EXPECT_EQ(my_info.points, expected.points);
     EXPECT_EQ(my_info.name, expected.name);

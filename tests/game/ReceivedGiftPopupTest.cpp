@@ -1,11 +1,11 @@
 #include "CommanBridge.h"
-#include "support/Builders.h"
-#include "support/HomeFlowsFixture.h"
 #include "MenuScene.h"
 #include "ReceivedGiftPopup.h"
 #include "SavedCollections.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/TestDriver.h"
+#include "support/Builders.h"
+#include "support/HomeFlowsFixture.h"
 
 namespace {
 
@@ -291,9 +291,9 @@ TEST_F(ReceivedGiftPopupTest, AReplyWithoutStatusOneKeepsTheSameGift)
 
 TEST_F(ReceivedGiftPopupTest, AGiftNamingNothingKnownIsNeverShownNorConsumed)
 {
-    const Gift bad[] = {spiderGift(61, 4, 2, 2),  spiderGift(61, 0, 1, 1),   spiderGift(61, 13, 1, 1),
-                        spiderGift(61, 4, 0, 1),  spiderGift(61, 4, 11, 1),  spiderGift(61, 13, 0, 3),
-                        spiderGift(61, 0, 0, 3),  habitatGift(61, -1),       habitatGift(61, 36),
+    const Gift bad[] = {spiderGift(61, 4, 2, 2),  spiderGift(61, 0, 1, 1),  spiderGift(61, 13, 1, 1),
+                        spiderGift(61, 4, 0, 1),  spiderGift(61, 4, 11, 1), spiderGift(61, 13, 0, 3),
+                        spiderGift(61, 0, 0, 3),  habitatGift(61, -1),      habitatGift(61, 36),
                         spiderGift(61, -5, -5, 1)};
     for (const Gift& gift : bad) {
         SCOPED_TRACE(::testing::Message() << gift.itemType << " " << gift.spiderNo << "/" << gift.spiderColor << "/"

@@ -43,10 +43,8 @@ TEST(RobotRulesTest, AtTheEdgeTheRobotTurnsBackOnTheAxisItLeftOn)
         engine::Vec2 velocity, turned;
     };
     const Case cases[] = {
-        {{1181, 900}, {0.7f, -0.5f}, {-0.7f, -0.5f}},
-        {{1181, -101}, {0.7f, -0.5f}, {-0.7f, 0.5f}},
-        {{-101, 2021}, {-0.6f, 0.8f}, {0.6f, -0.8f}},
-        {{540, 2021}, {0, 0.9f}, {0, -0.9f}},
+        {{1181, 900}, {0.7f, -0.5f}, {-0.7f, -0.5f}}, {{1181, -101}, {0.7f, -0.5f}, {-0.7f, 0.5f}},
+        {{-101, 2021}, {-0.6f, 0.8f}, {0.6f, -0.8f}}, {{540, 2021}, {0, 0.9f}, {0, -0.9f}},
         {{1180, 2020}, {0.7f, 0.5f}, {0.7f, 0.5f}},
     };
     for (const Case& c : cases)
@@ -93,7 +91,8 @@ TEST(RobotRulesTest, ARobotShortOfStrengthDrinksOneTimeInFour)
         // A device outside both places drives both; player 1 first.
         {0, {1, 40, 80}, {2, 30, 90}, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(RobotRules::potionDrinker(c.local, c.player1, c.player2), c.drinker) << c.local;
+    for (const Case& c : cases)
+        EXPECT_EQ(RobotRules::potionDrinker(c.local, c.player1, c.player2), c.drinker) << c.local;
 }
 
 }  // namespace

@@ -37,14 +37,12 @@ TEST(RunCommandTest, StartUpChainReachesTheHomeScreenAgainstTheLocalGameServer)
         ASSERT_EQ(runCommand(args, out), 0) << out;
         EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;  // the shipped resources are found
         size_t at = 0;
-        for (const char* line : {"run: local game server at http://127.0.0.1:", "run: local relay server at 127.0.0.1:",
-                                 "host: online matches go through the relay server at 127.0.0.1:",
-                                 "start hook: creating the application",
-                                 "Server Response : {\"status\":1,\"user\":{",
-                                 "Server Response : {\"status\":1,\"gift\":[]}",
-                                 "Server Response : {\"status\":1,\"leaderboard\":{\"rank\":\"1\"}}",
-                                 "Start-up done: opening the home screen", "Matchbox Start",
-                                 "host: stopped after 300 frames"}) {
+        for (const char* line :
+             {"run: local game server at http://127.0.0.1:", "run: local relay server at 127.0.0.1:",
+              "host: online matches go through the relay server at 127.0.0.1:", "start hook: creating the application",
+              "Server Response : {\"status\":1,\"user\":{", "Server Response : {\"status\":1,\"gift\":[]}",
+              "Server Response : {\"status\":1,\"leaderboard\":{\"rank\":\"1\"}}",
+              "Start-up done: opening the home screen", "Matchbox Start", "host: stopped after 300 frames"}) {
             at = out.find(line, at);
             ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << out;
         }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "CommanBridge.h"
-#include "SplashScreen.h"
 #include "GameData.h"
 #include "SavedCollections.h"
+#include "SplashScreen.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "support/GameTest.h"
@@ -66,10 +66,7 @@ SpiderdexData twoColourSpecies()
     return species;
 }
 
-AchievementsData levelTwo()
-{
-    return {"123456", "Level_2", "You reached level 2", "01 Jan 12:00 AM", 1};
-}
+AchievementsData levelTwo() { return {"123456", "Level_2", "You reached level 2", "01 Jan 12:00 AM", 1}; }
 
 // Members come out sorted by bytes and every scalar is a string.
 TEST(SavedCollectionTexts, GoldenTexts)
@@ -95,7 +92,8 @@ TEST(SavedCollectionTexts, GoldenTexts)
               R"("name":"Indigo Plumavexus","price":"12","spiderColor":"2","spiderNo":"1","spiderType":"1"},)"
               R"("current":"1","name":"Sapphire Plumavexus","spiderColor":"1","spiderNo":"1","spiderType":"1",)"
               R"("total":"2"}})");
-    EXPECT_EQ(SavedCollections::writeFriends({{"Ann", "abcd1234"}}), R"({"Friend_1":{"code":"abcd1234","name":"Ann"}})");
+    EXPECT_EQ(SavedCollections::writeFriends({{"Ann", "abcd1234"}}),
+              R"({"Friend_1":{"code":"abcd1234","name":"Ann"}})");
     EXPECT_EQ(SavedCollections::writeFriends({}), "{}");
     EXPECT_EQ(SavedCollections::writeAchievements({levelTwo()}),
               R"({"Achievement_1":{"description":"You reached level 2","photo":"123456",)"
@@ -121,19 +119,17 @@ TEST(SavedCollectionTexts, EscapesExtremeNumbersAndNameOrderKeepTheirBytes)
     matchboxes[0].resize(10, MatchesBoxData{0, "F", 0, true, {}});
     matchboxes[0][1] = compartment;
     SpiderdexData species{odd, 1, 1, 1, 10, 3, {}};
-    for (int colour = 1; colour <= 10; ++colour) species.spiders.push_back({"E" + std::to_string(colour), 1, colour, 1, -colour, colour % 3 == 0});
+    for (int colour = 1; colour <= 10; ++colour)
+        species.spiders.push_back({"E" + std::to_string(colour), 1, colour, 1, -colour, colour % 3 == 0});
     const std::vector<AchievementsData> achievements(10, AchievementsData{odd, "", "d", "t", -1});
     MailBoxData delivery = roseDelivery();
     delivery.spiderData = extreme.spiderData;
     delivery.habitatData.name = odd;
 
     const std::string texts[] = {
-        SavedCollections::writeFriends(friends),
-        SavedCollections::writeSpiders({extreme}),
-        SavedCollections::writeMatchboxes(matchboxes),
-        SavedCollections::writeSpiderdex({species}),
-        SavedCollections::writeAchievements(achievements),
-        SavedCollections::writeMailbox({delivery}),
+        SavedCollections::writeFriends(friends),           SavedCollections::writeSpiders({extreme}),
+        SavedCollections::writeMatchboxes(matchboxes),     SavedCollections::writeSpiderdex({species}),
+        SavedCollections::writeAchievements(achievements), SavedCollections::writeMailbox({delivery}),
     };
     const std::string expected[] = {
         R"({"Friend_1":{"code":"c1","name":"F1"},"Friend_10":{"code":"c10","name":"F10"},"Friend_11":{"code":"c)"
@@ -251,9 +247,8 @@ rapidjson::Value rearranged(const rapidjson::Value& object, bool reverse, bool t
     if (reverse) std::reverse(members.begin(), members.end());
     rapidjson::Value result(rapidjson::kObjectType);
     for (const auto* member : members) {
-        rapidjson::Value value = member->value.IsObject()
-                                     ? rearranged(member->value, reverse, twins, allocator)
-                                     : rapidjson::Value(member->value, allocator);
+        rapidjson::Value value = member->value.IsObject() ? rearranged(member->value, reverse, twins, allocator)
+                                                          : rapidjson::Value(member->value, allocator);
         result.AddMember(rapidjson::Value(member->name, allocator), value, allocator);
         if (twinsHere)
             result.AddMember(rapidjson::Value(member->name, allocator), rapidjson::Value(rapidjson::kArrayType),
@@ -333,8 +328,7 @@ TEST_F(SavedCollectionsTest, EveryCollectionReadsBackExactly)
     fillCollections();
     const auto before = collectionTexts();
     CommanBridge::getInstance()->updatePlistData();
-    for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(stored(kCollectionKeys[i]), before[i]) << kCollectionKeys[i];
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(stored(kCollectionKeys[i]), before[i]) << kCollectionKeys[i];
     EXPECT_FALSE(engine::KeyValueStore::get().hasUnflushed());
 
     clearCollections();
@@ -435,8 +429,7 @@ TEST_F(SavedCollectionsTest, ElevenSpidersKeepTheirOrder)
     spiderData_var.clear();
     CommanBridge::getInstance()->getSpiderData();
     ASSERT_EQ(spiderData_var.size(), 11u);
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(spiderData_var[i].no, i + 1);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(spiderData_var[i].no, i + 1);
 }
 
 TEST_F(SavedCollectionsTest, SpiderdexIsCompletedFromTheTemplates)
@@ -501,12 +494,16 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
         {"MailboxData", R"({"Mailbox_1":{"itemType":"2"}})", 0},
         {"MailboxData", R"({"Mailbox_1":[]})", 0},
         {"MatchesboxData", R"({"Matchesbox_1":"x","Matchesbox_2":{}})", 2},
-        {"MailboxData", R"({"Mailbox_1":{"itemType":"9","processPercentage":"0","instantDeliveryPotion":"0",)"
-                        R"("deliverytime":"0","deliverytime_init":"0","spiderData":{"spiderNo":"0","spiderColor":"0",)"
-                        R"("spiderType":"0","name":"","rarity":"0","maxValue":"0","value":"0"},)"
-                        R"("habitatData":{"No":"99","strength":"0","habitatType":"2","name":""}}})", 1},
-        {"SpiderDexData", R"({"SpiderDex_1":{"name":"S","spiderNo":"4","spiderColor":"1","spiderType":"1",)"
-                          R"("total":"10","current":"0"}})", 12},
+        {"MailboxData",
+         R"({"Mailbox_1":{"itemType":"9","processPercentage":"0","instantDeliveryPotion":"0",)"
+         R"("deliverytime":"0","deliverytime_init":"0","spiderData":{"spiderNo":"0","spiderColor":"0",)"
+         R"("spiderType":"0","name":"","rarity":"0","maxValue":"0","value":"0"},)"
+         R"("habitatData":{"No":"99","strength":"0","habitatType":"2","name":""}}})",
+         1},
+        {"SpiderDexData",
+         R"({"SpiderDex_1":{"name":"S","spiderNo":"4","spiderColor":"1","spiderType":"1",)"
+         R"("total":"10","current":"0"}})",
+         12},
         {"FriendListData", R"({"Friend_1":{"name":"Ann","code":12345678},"Friend_2":{"name":"Bo","code":"b"}})", 1},
         {"AchievementsData", R"({"Achievement_1":{"photo":"1","description":"d","time":"t","type":"1"}})", 0},
     };
@@ -524,7 +521,7 @@ TEST_F(SavedCollectionsTest, DamagedTextsHarmNothingElse)
         CommanBridge::getInstance()->getPlistData();
 
         const auto after = collectionTexts();
-        const std::vector<size_t> sizes = {spiderData_var.size(),    mailBoxData_var.size(),
+        const std::vector<size_t> sizes = {spiderData_var.size(),     mailBoxData_var.size(),
                                            matchesBoxData_var.size(), spiderdexData_var.size(),
                                            friendsData_var.size(),    achievementsData_var.size()};
         if (damaged.text == "[]") {
@@ -555,8 +552,7 @@ TEST_F(SavedCollectionsTest, DamagedMatchboxesKeepEveryPlace)
         const size_t start = text.find("\"" + member + "\":{");
         ASSERT_NE(start, std::string::npos) << member;
         size_t end = start + member.size() + 4;  // past the opening brace
-        for (int depth = 1; depth > 0; ++end)
-            depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
+        for (int depth = 1; depth > 0; ++end) depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
         text.replace(start, end - start, replacement);
     };
     damage("Matchesbox_1_2", R"("Matchesbox_1_2":{"no":"0"})");

@@ -1,7 +1,7 @@
 #include "GameData.h"
 #include "MatchesBoxScene.h"
-#include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
+#include "support/ScreenHelpers.h"
 #include "support/ScreenTest.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,9 +35,16 @@ constexpr const char* kSocialId = "social-ash";
 constexpr const char* kSocialProfile = R"({"id":"social-ash","name":"Ash Socialite","email":"ash@social.example"})";
 constexpr const char* kOfflineText = "Please Check Your\nInternet Connection.";
 
-const std::vector<std::string> kNumberFields = {"points",  "rank",         "coin",       "gems",
-                                                "potions", "total_fights", "win_fights", "total_spider_species",
-                                                "owned_spider_species", "country"};
+const std::vector<std::string> kNumberFields = {"points",
+                                                "rank",
+                                                "coin",
+                                                "gems",
+                                                "potions",
+                                                "total_fights",
+                                                "win_fights",
+                                                "total_spider_species",
+                                                "owned_spider_species",
+                                                "country"};
 const std::vector<std::string> kCollectionKeys = {"SpiderData",    "MailboxData",    "MatchesboxData",
                                                   "SpiderDexData", "FriendListData", "AchievementsData"};
 
@@ -79,7 +86,11 @@ struct DeviceState {
 
     static DeviceState now()
     {
-        DeviceState state{my_info, storedProfile(), {}, spiderData_var.size(), FacebookBridge::getInstance()->isLogin(),
+        DeviceState state{my_info,
+                          storedProfile(),
+                          {},
+                          spiderData_var.size(),
+                          FacebookBridge::getInstance()->isLogin(),
                           storedText("FBUserId")};
         for (const std::string& key : kCollectionKeys) state.savedCollections[key] = storedText(key);
         return state;
@@ -89,8 +100,8 @@ struct DeviceState {
 
 void PrintTo(const PlayerData& p, std::ostream* out)
 {
-    *out << "{" << p.unique_id << " " << p.online_id << " " << p.name << " photo " << p.photo.size() << " coin " << p.coin
-         << " level " << p.level_no << " points " << p.points << " species " << p.total_spider_species << "/"
+    *out << "{" << p.unique_id << " " << p.online_id << " " << p.name << " photo " << p.photo.size() << " coin "
+         << p.coin << " level " << p.level_no << " points " << p.points << " species " << p.total_spider_species << "/"
          << p.owned_spider_species << "}";
 }
 
@@ -184,7 +195,10 @@ protected:
         Record social;
         DeviceState state;
     };
-    Snapshot snapshot() const { return {server->accountOf(kDeviceId), server->accountOf(kSocialId), DeviceState::now()}; }
+    Snapshot snapshot() const
+    {
+        return {server->accountOf(kDeviceId), server->accountOf(kSocialId), DeviceState::now()};
+    }
 
     // The faults of the probe and the upload go in before the tap.
     void armFault(const FailureCase& c)
@@ -263,15 +277,15 @@ TEST_F(SettingSceneAccountTest, LoginMovesTheGameOntoTheSocialAccount)
     const auto requests = accountRequests();
     ASSERT_EQ(requests.size(), 2u);
     const auto& upload = requests[0].fields;
-    EXPECT_EQ(fieldNames(upload), joined(joined({"device_id", "unique_id", "online_id", "name", "photo"}, kNumberFields),
-                                         kCollectionKeys));
+    EXPECT_EQ(fieldNames(upload),
+              joined(joined({"device_id", "unique_id", "online_id", "name", "photo"}, kNumberFields), kCollectionKeys));
     EXPECT_EQ(upload.get("device_id"), kDeviceId);
     EXPECT_EQ(upload.get("unique_id"), device.unique_id);
     EXPECT_EQ(upload.get("coin"), "555");
     const auto& fetch = requests[1].fields;
-    EXPECT_EQ(fieldNames(fetch), joined(joined({"device_id", "isUpdateFirstTimeData", "name", "online_id", "photo"},
-                                               kNumberFields),
-                                        kCollectionKeys));
+    EXPECT_EQ(fieldNames(fetch),
+              joined(joined({"device_id", "isUpdateFirstTimeData", "name", "online_id", "photo"}, kNumberFields),
+                     kCollectionKeys));
     EXPECT_EQ(fetch.get("device_id"), kSocialId);
     EXPECT_EQ(fetch.get("isUpdateFirstTimeData"), "1");
     EXPECT_EQ(fetch.get("name"), "Ash Social");  // what the social profile wrote: its name's first 10 bytes

@@ -99,12 +99,12 @@ TEST_F(ShopCataloguesTest, MartOfferNCarriesLegendaryN)
         int rarity, value, minutes, price;
     };
     const Offer offers[] = {
-        {"Cosmophasis Micans", 2, 20, 75, 20},       {"Maratus Spicatus", 3, 30, 70, 30},
-        {"Maratus Octopus", 4, 35, 130, 35},         {"Maratus Nigromaculutus", 5, 40, 143, 40},
-        {"Maratus Neptunus", 6, 43, 215, 43},        {"Jotus Remus", 7, 45, 288, 45},
-        {"Spinidae Ferugalla", 8, 47, 295, 47},      {"Maratus Mendoli", 9, 49, 315, 49},
-        {"Maratus Differens", 10, 51, 370, 51},      {"Thiania Bhamoensis", 11, 53, 380, 53},
-        {"Cosmophasis Selquenti", 12, 55, 440, 55},  {"Regus Corvantis", 13, 57, 515, 57},
+        {"Cosmophasis Micans", 2, 20, 75, 20},      {"Maratus Spicatus", 3, 30, 70, 30},
+        {"Maratus Octopus", 4, 35, 130, 35},        {"Maratus Nigromaculutus", 5, 40, 143, 40},
+        {"Maratus Neptunus", 6, 43, 215, 43},       {"Jotus Remus", 7, 45, 288, 45},
+        {"Spinidae Ferugalla", 8, 47, 295, 47},     {"Maratus Mendoli", 9, 49, 315, 49},
+        {"Maratus Differens", 10, 51, 370, 51},     {"Thiania Bhamoensis", 11, 53, 380, 53},
+        {"Cosmophasis Selquenti", 12, 55, 440, 55}, {"Regus Corvantis", 13, 57, 515, 57},
     };
     ASSERT_EQ(spiderMartData_var.size(), 12u);
     for (int n = 1; n <= 12; ++n) {

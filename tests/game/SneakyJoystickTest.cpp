@@ -80,11 +80,9 @@ TEST_F(SneakyJoystickTest, ATouchIsClaimedOnlyStrictlyInsideTheCircle)
         bool claimed;
     };
     const Case cases[] = {
-        {{50, 0}, true},
-        {{0, -94}, true},
-        {{95, 0}, false},    // on the rim
-        {{70, 70}, false},   // inside the square, outside the circle
-        {{200, 10}, false},  // outside both
+        {{50, 0}, true},    {{0, -94}, true}, {{95, 0}, false},  // on the rim
+        {{70, 70}, false},                                       // inside the square, outside the circle
+        {{200, 10}, false},                                      // outside both
     };
     for (const Case& c : cases) {
         reports.clear();

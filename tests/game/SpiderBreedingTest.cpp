@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kColourWords[] = {"Sapphire", "Indigo",     "Taffy",  "Ivory",  "Crimson",
+constexpr const char* kColourWords[] = {"Sapphire",   "Indigo",   "Taffy",      "Ivory",  "Crimson",
                                         "Vermillion", "Aureolin", "Chartreuse", "Forest", "Glacier"};
 
 class SpiderBreedingTest : public GameTest {
@@ -88,9 +88,9 @@ TEST_F(SpiderBreedingTest, CandidatesKeepAParentsSpeciesAndTakeAParentsColourWor
     const Case cases[] = {
         {{1, 1}, {2, 4}, {{1, 1}, {1, 5}, {2, 10}, {2, 4}}},  // Sapphire Plumavexus with Crimson Dornovalis
         {{2, 4}, {1, 1}, {{2, 4}, {2, 10}, {1, 5}, {1, 1}}},
-        {{1, 1}, {1, 5}, {{1, 1}, {1, 5}}},                   // one species
-        {{1, 1}, {2, 10}, {{1, 1}, {2, 10}}},                 // one colour word
-        {{3, 7}, {3, 7}, {{3, 7}}},                           // one variant
+        {{1, 1}, {1, 5}, {{1, 1}, {1, 5}}},                         // one species
+        {{1, 1}, {2, 10}, {{1, 1}, {2, 10}}},                       // one colour word
+        {{3, 7}, {3, 7}, {{3, 7}}},                                 // one variant
         {{11, 1}, {12, 4}, {{11, 1}, {11, 5}, {12, 10}, {12, 4}}},  // species 11 and 12 repeat 1 and 2
     };
     for (const Case& c : cases) {
@@ -140,7 +140,7 @@ TEST_F(SpiderBreedingTest, CostIsHalfTheSumOfBothVariantsRoundedDown)
 {
     EXPECT_EQ(breeding.breedingCost({1, 1}, {2, 10}), 20);  // (10 + 1 + 20 + 10) / 2
     EXPECT_EQ(breeding.breedingCost({1, 1}, {1, 1}), 11);
-    EXPECT_EQ(breeding.breedingCost({1, 2}, {1, 1}), 11);   // 23 / 2
+    EXPECT_EQ(breeding.breedingCost({1, 2}, {1, 1}), 11);  // 23 / 2
     EXPECT_EQ(breeding.breedingCost({12, 10}, {12, 10}), 130);
 }
 

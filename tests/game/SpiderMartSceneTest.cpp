@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         ShopFixture::SetUp();
-        for (int spider = 1; spider <= 12; ++spider) cacheSkeleton("extra_character_" + std::to_string(spider) + ".atlas");
+        for (int spider = 1; spider <= 12; ++spider)
+            cacheSkeleton("extra_character_" + std::to_string(spider) + ".atlas");
     }
     SpiderMartScene* open() { return openShop<SpiderMartScene>(MenuView::kSpiderMart); }
     static SpiderMartScene* mart() { return dynamic_cast<SpiderMartScene*>(node_menu.get()); }
@@ -44,8 +45,9 @@ TEST_F(SpiderMartSceneTest, TwelveOffersInFourLinesWithTheTypeNamedTwoWays)
     EXPECT_EQ(mart()->getSpiderAnimations().size(), 12u);
 
     openDetail(grid(), 1);
-    EXPECT_EQ(shownTexts(grid().getBigPopup().panel()), (std::vector<std::string>{"Cosmophasis Micans", "Rarity: 2 (legendary)",
-                                                                                  "Delivery Time: 01h15m", "Max Value: 20", "20"}));
+    EXPECT_EQ(shownTexts(grid().getBigPopup().panel()),
+              (std::vector<std::string>{"Cosmophasis Micans", "Rarity: 2 (legendary)", "Delivery Time: 01h15m",
+                                        "Max Value: 20", "20"}));
     EXPECT_EQ(grid().getBigPopup().panel()->getScale(), 2.0f);
     // The detail's spider is made again for each offer shown.
     engine::Node* firstSpider = grid().getBigPicture();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "GameCatalogues.h"
-#include "SplashScreen.h"
 #include "GameData.h"
+#include "SplashScreen.h"
 #include "platform/engine/Log.h"
 #include "support/GameTest.h"
 
@@ -40,8 +40,7 @@ TEST_F(SpiderTemplatesTest, TableHas145RowsWithPlaceholdersFirst)
         total += spiderInitiallyData_var[s].size();
     }
     EXPECT_EQ(total, 145u);
-    for (size_t list = 0; list < 13; ++list)
-        expectPlaceholder(row(list, 0));
+    for (size_t list = 0; list < 13; ++list) expectPlaceholder(row(list, 0));
 }
 
 TEST_F(SpiderTemplatesTest, WorkedRows)
@@ -52,9 +51,9 @@ TEST_F(SpiderTemplatesTest, WorkedRows)
         int strength, maxValue, bees;
     };
     const Worked rows[] = {
-        {1, 1, "Sapphire Plumavexus", 43, 11, 4}, {1, 5, "Crimson Plumavexus", 49, 15, 4},
-        {2, 4, "Crimson Dornovalis", 59, 24, 7},  {12, 10, "Sapphire Vircelus", 153, 130, 27},
-        {1, 4, "Ivory Plumavexus", 40, 14, 5},    {2, 1, "Indigo Dornovalis", 52, 21, 6},
+        {1, 1, "Sapphire Plumavexus", 43, 11, 4},  {1, 5, "Crimson Plumavexus", 49, 15, 4},
+        {2, 4, "Crimson Dornovalis", 59, 24, 7},   {12, 10, "Sapphire Vircelus", 153, 130, 27},
+        {1, 4, "Ivory Plumavexus", 40, 14, 5},     {2, 1, "Indigo Dornovalis", 52, 21, 6},
         {2, 10, "Sapphire Dornovalis", 53, 30, 7},
     };
     for (const Worked& w : rows) {
@@ -69,10 +68,10 @@ TEST_F(SpiderTemplatesTest, WorkedRows)
 
 TEST_F(SpiderTemplatesTest, EverySpeciesRowFollowsTheFormula)
 {
-    const char* words[] = {"Sapphire", "Indigo", "Taffy", "Ivory", "Crimson",
+    const char* words[] = {"Sapphire",   "Indigo",   "Taffy",      "Ivory",  "Crimson",
                            "Vermillion", "Aureolin", "Chartreuse", "Forest", "Glacier"};
-    const char* epithets[] = {"Plumavexus", "Dornovalis", "Quentarro", "Sceletus", "Caltrovic", "Mostrani",
-                              "Felvinora", "Electricus", "Tessapodi", "Vivittatus", "Ancinae", "Vircelus"};
+    const char* epithets[] = {"Plumavexus", "Dornovalis", "Quentarro", "Sceletus",   "Caltrovic", "Mostrani",
+                              "Felvinora",  "Electricus", "Tessapodi", "Vivittatus", "Ancinae",   "Vircelus"};
     const int regen[] = {3, 5, 7, 10, 15, 20, 25, 30, 35, 40, 45, 50};
     const int growth[] = {35, 70, 140, 200, 275, 348, 415, 495, 570, 645, 720, 795};
     const int potions[] = {1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8, 9};
@@ -140,8 +139,7 @@ TEST_F(SpiderTemplatesTest, LookupRuleByType)
     EXPECT_EQ(GameCatalogues::findSpiderTemplate(11, 7, 3), &row(0, 11));
     EXPECT_EQ(GameCatalogues::findSpiderTemplate(12, 0, 3), &row(0, 12));
     // Every other type reads the species lists.
-    for (int type : {0, 1, 2})
-        EXPECT_EQ(GameCatalogues::findSpiderTemplate(3, 7, type), &row(3, 7));
+    for (int type : {0, 1, 2}) EXPECT_EQ(GameCatalogues::findSpiderTemplate(3, 7, type), &row(3, 7));
     EXPECT_EQ(GameCatalogues::findSpiderTemplate(5, 0, 1)->name, "Dummy");
     EXPECT_EQ(GameCatalogues::findSpiderTemplate(0, 0, 3)->name, "Dummy");
 }
@@ -151,7 +149,7 @@ TEST_F(SpiderTemplatesTest, LookupOutsideTheTableIsNotFound)
     struct Bad {
         int no, colour, type;
     };
-    const Bad bad[] = {{3, 11, 1}, {13, 1, 1}, {-1, 1, 1}, {3, -1, 1}, {13, 0, 3},
+    const Bad bad[] = {{3, 11, 1}, {13, 1, 1},        {-1, 1, 1},        {3, -1, 1},       {13, 0, 3},
                        {-1, 0, 3}, {INT32_MAX, 1, 1}, {INT32_MIN, 0, 3}, {1, INT32_MIN, 2}};
     for (const Bad& b : bad) {
         SCOPED_TRACE(testing::Message() << b.no << "/" << b.colour << "/" << b.type);

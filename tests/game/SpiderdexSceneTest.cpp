@@ -38,8 +38,8 @@ protected:
         pictures.setSize("Spiderdex_Button.png", 110, 110);
         pictures.setSize("Spiderdex_Clone_Button.png", 200, 130);
         pictures.setSize("Sell_Popup.png", 960, 700);
-        for (const char* button : {"Add_Friend_Continue.png", "SpiderMart_Mailbox.png", "Add_Friend_Cancel.png",
-                                   "Popup_Buy.png"})
+        for (const char* button :
+             {"Add_Friend_Continue.png", "SpiderMart_Mailbox.png", "Add_Friend_Cancel.png", "Popup_Buy.png"})
             pictures.setSize(button, 260, 120);
         for (int32_t species : {1, 5, 12})
             for (int32_t colour = 1; colour <= 10; ++colour)
@@ -271,7 +271,8 @@ TEST_F(SpiderdexSceneTest, TooFewCoinsOnlyTellsThePlayer)
     SpiderdexScene* dex = openCloneAlert(3);
 
     ASSERT_TRUE(dex->getAlert().isOpen());
-    EXPECT_EQ(dex->getAlert().getAlertLabel()->getString(), "You do not have enough coins to buy a clone of this spider.");
+    EXPECT_EQ(dex->getAlert().getAlertLabel()->getString(),
+              "You do not have enough coins to buy a clone of this spider.");
     EXPECT_TRUE(shown(dex->getAlert().getContinueItem()));
     EXPECT_FALSE(shown(dex->getAlert().getBuyItem()));
     ASSERT_TRUE(tapAndStep(dex->getAlert().getContinueItem()));

@@ -10,8 +10,8 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "GameData.h"
-#include "ServerRequests.h"
 #include "SavedCollections.h"
+#include "ServerRequests.h"
 #include "SplashScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Director.h"
@@ -73,8 +73,7 @@ protected:
     {
         launch();
         const int sync = waitForRequest("/users/list");
-        if (sync < 0)
-            return false;
+        if (sync < 0) return false;
         http->answer(sync, status, body);
         return waitForRequest("/users/getGift") >= 0;
     }
@@ -262,8 +261,7 @@ TEST_F(SplashScreenTest, EmptyCollectionsAreSyncedAndTheOnesTheGameNeedsSeeded)
     answerStartUp();
     spiderData_var.clear();
     CommanBridge::getInstance()->updatePlistData();
-    for (const char* key : {"MatchesboxData", "SpiderDexData"})
-        CommanBridge::getInstance()->setStringForKey(key, "{}");
+    for (const char* key : {"MatchesboxData", "SpiderDexData"}) CommanBridge::getInstance()->setStringForKey(key, "{}");
     restartWithNewServer();
 
     launch();
@@ -374,10 +372,11 @@ TEST_F(SplashScreenTest, GiftRepliesKeepGoodGiftsInOrderAndSkipTheRest)
         EXPECT_EQ(g.habitatData_NO, e.habitatData_NO);
     }
 
-    const auto three = parse(R"({"gift":[)"
-                             R"({"id":"1","gift_from":"a","gift_to":"me","giftdetail":"{\"itemType\":\"3\",\"habitatData_NO\":\"4\"}"},)"
-                             R"({"id":"2","gift_from":"b","gift_to":"me"},)"
-                             R"({"id":"3","gift_from":"c","gift_to":"me","giftdetail":"{\"itemType\":\"1\",\"spiderData\":{\"spiderColor\":\"2\",\"spiderNo\":\"5\",\"spiderType\":\"1\"}}"}]})");
+    const auto three = parse(
+        R"({"gift":[)"
+        R"({"id":"1","gift_from":"a","gift_to":"me","giftdetail":"{\"itemType\":\"3\",\"habitatData_NO\":\"4\"}"},)"
+        R"({"id":"2","gift_from":"b","gift_to":"me"},)"
+        R"({"id":"3","gift_from":"c","gift_to":"me","giftdetail":"{\"itemType\":\"1\",\"spiderData\":{\"spiderColor\":\"2\",\"spiderNo\":\"5\",\"spiderType\":\"1\"}}"}]})");
     std::vector<Gift> gifts = SplashScreen::readGifts(three);
     ASSERT_EQ(gifts.size(), 2u);
     EXPECT_EQ(gifts[0].id, 1);
@@ -517,8 +516,9 @@ TEST_F(SplashScreenTest, GiftFetchFailureStillLeadsHome)
         const int gifts = waitForRequest("/users/getGift");
         ASSERT_GE(gifts, 0);
         if (status)
-            http->answer(gifts, status, R"({"status":1,"gift":[{"id":"1","gift_from":"a","gift_to":"b",)"
-                                         R"("giftdetail":"{\"itemType\":\"2\",\"habitatData_NO\":\"1\"}"}]})");
+            http->answer(gifts, status,
+                         R"({"status":1,"gift":[{"id":"1","gift_from":"a","gift_to":"b",)"
+                         R"("giftdetail":"{\"itemType\":\"2\",\"habitatData_NO\":\"1\"}"}]})");
         else
             http->fail(gifts);
         engine::test::advance(0.45);
@@ -572,8 +572,7 @@ TEST_F(SplashScreenTest, RankRepliesReadOnlyLeaderboardRank)
     };
     for (const Case& c : cases) {
         rapidjson::Document reply = parse(c.body);
-        if (!reply.IsObject())
-            reply.SetObject();
+        if (!reply.IsObject()) reply.SetObject();
         EXPECT_EQ(SplashScreen::readRank(reply), c.rank) << c.body;
     }
 }
@@ -624,10 +623,10 @@ TEST(ServerRequestsLogTest, PersonalValuesAreMaskedAndLongTextsCut)
         {std::string(1024, 'a'), std::string(1024, 'a')},
         {std::string(1500, 'b'), std::string(1024, 'b') + "... (1500 bytes)"},
         {R"({"photo":"a\"b","photo":"unterminated)", R"({"photo":"***","photo":"unterminated)"},
-        {repeated(R"("photo":"0123456789",)", 100), repeated(R"("photo":"***",)", 100).substr(0, 1024) + "... (1400 bytes)"},
+        {repeated(R"("photo":"0123456789",)", 100),
+         repeated(R"("photo":"***",)", 100).substr(0, 1024) + "... (1400 bytes)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ServerRequests::loggable(c.text), c.logged) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ServerRequests::loggable(c.text), c.logged) << c.text;
 }
 
 TEST(FormBodyTest, TextValuesAreFormEncodedNumbersAreDecimal)

@@ -17,18 +17,27 @@
 
 namespace {
 
-const std::vector<std::string> kProfileFields = {
-    "unique_id", "online_id", "name",        "photo",      "points",
-    "rank",      "coin",      "gems",        "potions",    "total_fights",
-    "win_fights", "total_spider_species", "owned_spider_species", "country"};
+const std::vector<std::string> kProfileFields = {"unique_id",
+                                                 "online_id",
+                                                 "name",
+                                                 "photo",
+                                                 "points",
+                                                 "rank",
+                                                 "coin",
+                                                 "gems",
+                                                 "potions",
+                                                 "total_fights",
+                                                 "win_fights",
+                                                 "total_spider_species",
+                                                 "owned_spider_species",
+                                                 "country"};
 const std::vector<std::string> kCollectionFields = {"SpiderData",    "MailboxData",    "MatchesboxData",
                                                     "SpiderDexData", "FriendListData", "AchievementsData"};
 
 std::vector<std::string> names(const gameserver::FormFields& fields)
 {
     std::vector<std::string> out;
-    for (const auto& [name, value] : fields.all())
-        out.push_back(name);
+    for (const auto& [name, value] : fields.all()) out.push_back(name);
     return out;
 }
 
@@ -37,8 +46,7 @@ protected:
     std::vector<std::string> requestPaths() const
     {
         std::vector<std::string> out;
-        for (auto& request : server->requests())
-            out.push_back(request.path);
+        for (auto& request : server->requests()) out.push_back(request.path);
         return out;
     }
 
@@ -82,12 +90,9 @@ protected:
             {"owned_spider_species", std::to_string(profile.owned_spider_species)},
             {"country", std::to_string(profile.country)},
         };
-        for (const auto& [name, value] : expected)
-            EXPECT_EQ(fields.get(name), value) << name;
-        for (const std::string& key : kCollectionFields)
-            EXPECT_EQ(fields.get(key), stored(key.c_str())) << key;
+        for (const auto& [name, value] : expected) EXPECT_EQ(fields.get(name), value) << name;
+        for (const std::string& key : kCollectionFields) EXPECT_EQ(fields.get(key), stored(key.c_str())) << key;
     }
-
 };
 
 TEST_F(StartupChainTest, FirstAndSecondLaunchSyncTheWholeAccount)
@@ -145,8 +150,7 @@ TEST_F(StartupChainTest, ReplyWithUserReplacesProfileAndCollections)
         R"("isTamed":"1","matchboxPosition":"103","no":"1","spiderData":{"maxValue":"14","name":"Server spider",)"
         R"("rarity":"1","spiderColor":"4","spiderNo":"2","spiderType":"1","value":"9"},"strength":"3","totalStrength":"20"}})";
     std::string body = "unique_id=srvCode1&name=" + engine::formEncode("Server Name") +
-                       "&photo=ab+cd&coin=777&gems=3&country=12&SpiderData=" +
-                       engine::formEncode(serverSpiders);
+                       "&photo=ab+cd&coin=777&gems=3&country=12&SpiderData=" + engine::formEncode(serverSpiders);
     postFromAnotherInstall("device-9", body);
     sendGift("srvCode1", R"({"itemType":"2","habitatData_NO":"5"})");
     sendGift("srvCode1", R"({"itemType":"1","spiderData":{"spiderColor":"3","spiderNo":"99","spiderType":"1"}})");
@@ -184,8 +188,8 @@ TEST_F(StartupChainTest, ReplyWithoutUserSavesTheLocalProfile)
 
 TEST_F(StartupChainTest, FailedSyncKeepsTheFlagsAndStillGoesHome)
 {
-    for (const auto& fault : {gameserver::Fault::withStatus(500, R"({"status":1,"user":{"coin":"9"}})"),
-                              gameserver::Fault::drop()}) {
+    for (const auto& fault :
+         {gameserver::Fault::withStatus(500, R"({"status":1,"user":{"coin":"9"}})"), gameserver::Fault::drop()}) {
         SCOPED_TRACE(fault.kind == gameserver::Fault::Kind::Drop ? "failed transfer" : "status 500");
         restartProcess();
         engine::KeyValueStore::reset();

@@ -3,8 +3,8 @@
 #include "HabitatItemScene.h"
 #include "MatchesBoxScene.h"
 #include "SplashScreen.h"
-#include "support/ScreenHelpers.h"
 #include "platform/engine/Log.h"
+#include "support/ScreenHelpers.h"
 #include "support/ScreenTest.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct ModeCase {
 TEST_F(TopBottomPanelTest, EachModeShowsItsButton)
 {
     const ModeCase cases[] = {
-        {1, true, false, 101}, {2, false, true, 101}, {3, true, false, 103},
+        {1, true, false, 101},  {2, false, true, 101}, {3, true, false, 103},
         {4, false, false, 101}, {5, true, false, 105}, {6, true, false, 106},
     };
     for (const ModeCase& c : cases) {

@@ -10,7 +10,8 @@ using namespace engine;
 
 namespace {
 
-TEST_F(EngineTest, ConcurrentMovesAddUp) {
+TEST_F(EngineTest, ConcurrentMovesAddUp)
+{
     Node* node = addBox(10, 10);
     node->setPosition(100, 100);
     node->runAction(MoveTo::create(0.5f, {300, 200}));
@@ -21,7 +22,8 @@ TEST_F(EngineTest, ConcurrentMovesAddUp) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(EngineTest, PositionSetDuringAnEndlessMoveContinuesFromThere) {
+TEST_F(EngineTest, PositionSetDuringAnEndlessMoveContinuesFromThere)
+{
     Node* node = addBox(10, 10);
     node->runAction(RepeatForever::create(MoveBy::create(1, {60, 0})));
     test::step(30);
@@ -31,7 +33,8 @@ TEST_F(EngineTest, PositionSetDuringAnEndlessMoveContinuesFromThere) {
     EXPECT_NEAR(node->getPositionX(), 530, 1e-3);
 }
 
-TEST_F(EngineTest, RotateToTakesTheShorterWayAndEndsOnTarget) {
+TEST_F(EngineTest, RotateToTakesTheShorterWayAndEndsOnTarget)
+{
     struct Case {
         float from, to, halfway;
     };
@@ -48,7 +51,8 @@ TEST_F(EngineTest, RotateToTakesTheShorterWayAndEndsOnTarget) {
     }
 }
 
-TEST_F(EngineTest, RotateByIsAdditiveAndUnwrapped) {
+TEST_F(EngineTest, RotateByIsAdditiveAndUnwrapped)
+{
     Node* node = addBox(1, 1);
     node->setRotation(300);
     node->runAction(RotateBy::create(0.5f, 120));
@@ -57,14 +61,15 @@ TEST_F(EngineTest, RotateByIsAdditiveAndUnwrapped) {
     EXPECT_NEAR(node->getRotation(), 450, 1e-3);
 }
 
-TEST_F(EngineTest, SequenceRunsAnInstantActionInTheStepThePreviousEnds) {
+TEST_F(EngineTest, SequenceRunsAnInstantActionInTheStepThePreviousEnds)
+{
     Node* node = addBox(1, 1);
     uint64_t calledInFrame = 0;
     uint64_t startFrame = Director::get().getFrameCount();
     node->runAction(Sequence::create(MoveBy::create(0.05f, {30, 0}), CallFunc::create([&] {
-        calledInFrame = Director::get().getFrameCount();
-        EXPECT_FLOAT_EQ(node->getPositionX(), 30);
-    })));
+                                         calledInFrame = Director::get().getFrameCount();
+                                         EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+                                     })));
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     test::step(3);
     EXPECT_EQ(calledInFrame, startFrame + 3);
@@ -72,7 +77,8 @@ TEST_F(EngineTest, SequenceRunsAnInstantActionInTheStepThePreviousEnds) {
 }
 
 // A step that ends one action part-way through starts the next with the time left over.
-TEST_F(EngineTest, SequenceCarriesLeftOverTimeIntoTheNextAction) {
+TEST_F(EngineTest, SequenceCarriesLeftOverTimeIntoTheNextAction)
+{
     Node* node = addBox(1, 1);
     node->runAction(Sequence::create(MoveBy::create(0.1f, {40, 0}), MoveBy::create(0.1f, {0, 40})));
     test::step(1, 0.15f);
@@ -80,7 +86,8 @@ TEST_F(EngineTest, SequenceCarriesLeftOverTimeIntoTheNextAction) {
     EXPECT_NEAR(node->getPositionY(), 20, 1e-3);
 }
 
-TEST_F(EngineTest, ZeroSecondActionCompletesOnItsFirstStep) {
+TEST_F(EngineTest, ZeroSecondActionCompletesOnItsFirstStep)
+{
     Node* node = addBox(1, 1);
     node->runAction(ScaleTo::create(0, 0));
     node->runAction(Sequence::create(DelayTime::create(0), FadeOut::create(0)));
@@ -90,7 +97,8 @@ TEST_F(EngineTest, ZeroSecondActionCompletesOnItsFirstStep) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(EngineTest, ActionStartedDuringAFrameBeginsAtTheNextStep) {
+TEST_F(EngineTest, ActionStartedDuringAFrameBeginsAtTheNextStep)
+{
     Node* node = addBox(1, 1);
     node->runAction(CallFunc::create([&] { node->runAction(MoveBy::create(0, {5, 0})); }));
     test::step();
@@ -100,7 +108,8 @@ TEST_F(EngineTest, ActionStartedDuringAFrameBeginsAtTheNextStep) {
     EXPECT_EQ(node->getPositionX(), 5);
 }
 
-TEST_F(EngineTest, RepeatSpawnAndStopByTag) {
+TEST_F(EngineTest, RepeatSpawnAndStopByTag)
+{
     Node* node = addBox(1, 1);
     int calls = 0;
     node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
@@ -120,7 +129,8 @@ TEST_F(EngineTest, RepeatSpawnAndStopByTag) {
     (void)pulse;
 }
 
-TEST_F(EngineTest, TintProgressAndFrameAnimation) {
+TEST_F(EngineTest, TintProgressAndFrameAnimation)
+{
     Pictures::get().setSize("Bar.png", 100, 10);
     ProgressTimer* bar = ProgressTimer::create(Sprite::create("Bar.png"));
     scene()->addChild(bar);
@@ -130,8 +140,8 @@ TEST_F(EngineTest, TintProgressAndFrameAnimation) {
 
     Sprite* spinner = Sprite::create("Loading_1.png");
     scene()->addChild(spinner);
-    spinner->runAction(RepeatForever::create(Animate::create(
-        Animation::create({"Loading_1.png", "Loading_2.png", "Loading_3.png"}, 0.1f))));
+    spinner->runAction(RepeatForever::create(
+        Animate::create(Animation::create({"Loading_1.png", "Loading_2.png", "Loading_3.png"}, 0.1f))));
 
     test::advance(0.25);
     EXPECT_NEAR(bar->getPercentage(), 50, 1);
@@ -143,12 +153,14 @@ TEST_F(EngineTest, TintProgressAndFrameAnimation) {
     EXPECT_EQ(bar->getColor(), Color3B::BLACK);
 }
 
-TEST_F(EngineTest, NodeStoppingItsOwnActionsOrRemovingItselfInsideACallIsSafe) {
+TEST_F(EngineTest, NodeStoppingItsOwnActionsOrRemovingItselfInsideACallIsSafe)
+{
     Node* stopper = addBox(1, 1);
-    stopper->runAction(Sequence::create(CallFunc::create([&] { stopper->stopAllActions(); }), MoveBy::create(0, {9, 9})));
+    stopper->runAction(
+        Sequence::create(CallFunc::create([&] { stopper->stopAllActions(); }), MoveBy::create(0, {9, 9})));
     Node* leaver = addBox(1, 1);
-    leaver->runAction(Sequence::create(CallFuncN::create([](Node* self) { self->removeFromParent(); }),
-                                       MoveBy::create(0, {9, 9})));
+    leaver->runAction(
+        Sequence::create(CallFuncN::create([](Node* self) { self->removeFromParent(); }), MoveBy::create(0, {9, 9})));
     WeakRef<Node> weak(leaver);
     test::step();
     EXPECT_EQ(stopper->getPositionX(), 0);

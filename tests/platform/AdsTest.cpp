@@ -11,18 +11,21 @@ namespace {
 
 struct RecordingListener : FirstNetworkListener, SecondNetworkListener {
     std::vector<std::string> events;
-    void reward(const std::string& placement, const std::string&, double) override {
+    void reward(const std::string& placement, const std::string&, double) override
+    {
         events.push_back("reward " + placement);
     }
     void adViewDidDismissScreen(const std::string& placement) override { events.push_back("dismissed " + placement); }
-    void unityAdsDidFinish(const std::string& placement, FinishState state) override {
+    void unityAdsDidFinish(const std::string& placement, FinishState state) override
+    {
         events.push_back("finish " + placement + " " + std::to_string(static_cast<int>(state)));
     }
 };
 
 class AdsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         first.reset();
         second.reset();
     }
@@ -33,7 +36,8 @@ protected:
     RecordingListener listener;
 };
 
-TEST_F(AdsTest, FirstNetworkPlaysACachedVideoOnce) {
+TEST_F(AdsTest, FirstNetworkPlaysACachedVideoOnce)
+{
     first.init();
     first.cache("rewarded");
     EXPECT_TRUE(first.initialised());
@@ -47,7 +51,8 @@ TEST_F(AdsTest, FirstNetworkPlaysACachedVideoOnce) {
     EXPECT_FALSE(first.isAvailable("rewarded"));
 }
 
-TEST_F(AdsTest, SecondNetworkReadinessIsPerPlacement) {
+TEST_F(AdsTest, SecondNetworkReadinessIsPerPlacement)
+{
     second.setAvailable("rewardedVideo", true);
     EXPECT_TRUE(second.isReady("rewardedVideo"));
     EXPECT_FALSE(second.isReady("rewarded"));
@@ -55,7 +60,8 @@ TEST_F(AdsTest, SecondNetworkReadinessIsPerPlacement) {
     EXPECT_TRUE(second.isReady("rewardedVideo"));
 }
 
-TEST_F(AdsTest, CallbacksReachTheListenerInAnyOrderAndNeedOne) {
+TEST_F(AdsTest, CallbacksReachTheListenerInAnyOrderAndNeedOne)
+{
     first.fire([](FirstNetworkListener& l) { l.reward("rewarded", "coin", 1); });  // no listener yet
     first.setListener(&listener);
     second.setListener(&listener);
@@ -64,8 +70,8 @@ TEST_F(AdsTest, CallbacksReachTheListenerInAnyOrderAndNeedOne) {
     first.fire([](FirstNetworkListener& l) { l.reward("rewarded", "coin", 1); });  // late reward
     second.fire([](SecondNetworkListener& l) { l.unityAdsDidFinish("rewardedVideo", FinishState::Skipped); });
 
-    EXPECT_EQ(listener.events, (std::vector<std::string>{"dismissed rewarded", "reward rewarded",
-                                                         "finish rewardedVideo 1"}));
+    EXPECT_EQ(listener.events,
+              (std::vector<std::string>{"dismissed rewarded", "reward rewarded", "finish rewardedVideo 1"}));
     first.reset();
     EXPECT_EQ(first.listener(), nullptr);
 }

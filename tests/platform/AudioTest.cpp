@@ -13,7 +13,8 @@ protected:
     static audio::AudioEngine& sound() { return audio::AudioEngine::get(); }
 };
 
-TEST_F(AudioTest, EffectIdsAreNeverZeroAcrossTheWrapAround) {
+TEST_F(AudioTest, EffectIdsAreNeverZeroAcrossTheWrapAround)
+{
     sound().setNextEffectIdForTest(std::numeric_limits<uint32_t>::max());
     const uint32_t last = sound().playEffect("tap_button.mp3");
     const uint32_t wrapped = sound().playEffect("tap_button.mp3");
@@ -22,7 +23,8 @@ TEST_F(AudioTest, EffectIdsAreNeverZeroAcrossTheWrapAround) {
     EXPECT_NE(wrapped, last);
 }
 
-TEST_F(AudioTest, StopAllEndsEveryLoopingEffectWhileStopByIdEndsOnlyThatOne) {
+TEST_F(AudioTest, StopAllEndsEveryLoopingEffectWhileStopByIdEndsOnlyThatOne)
+{
     const uint32_t walk = sound().playEffect("Spider_Walk.mp3", true);
     const uint32_t dial = sound().playEffect("Spider_hit_dial.mp3", true);
     const uint32_t fight = sound().playEffect("Spider_fight_1.mp3", true);
@@ -37,7 +39,8 @@ TEST_F(AudioTest, StopAllEndsEveryLoopingEffectWhileStopByIdEndsOnlyThatOne) {
     EXPECT_TRUE(sound().liveEffects().empty());
 }
 
-TEST_F(AudioTest, PlayedEffectRecordsTheEffectsVolumeOfThatMoment) {
+TEST_F(AudioTest, PlayedEffectRecordsTheEffectsVolumeOfThatMoment)
+{
     sound().setEffectsVolume(0.0f);
     sound().playEffect("tap_button.mp3");
     sound().setEffectsVolume(0.5f);
@@ -50,7 +53,8 @@ TEST_F(AudioTest, PlayedEffectRecordsTheEffectsVolumeOfThatMoment) {
     EXPECT_TRUE(sound().liveEffects().empty()) << "a one-shot effect does not stay live";
 }
 
-TEST_F(AudioTest, MusicKeepsItsStateThroughStopAndVolumeChanges) {
+TEST_F(AudioTest, MusicKeepsItsStateThroughStopAndVolumeChanges)
+{
     sound().preloadBackgroundMusic("Spider_Forest_ambience_sound.mp3");
     EXPECT_TRUE(sound().isPreloaded("Spider_Forest_ambience_sound.mp3"));
 

@@ -16,17 +16,20 @@ namespace {
 // Records its entry, exit and destruction into a shared log.
 class RecordingScene : public Scene {
 public:
-    static RecordingScene* create(std::vector<std::string>& log, std::string name) {
+    static RecordingScene* create(std::vector<std::string>& log, std::string name)
+    {
         auto* scene = initAndAutorelease(new RecordingScene());
         scene->log_ = &log;
         scene->name_ = std::move(name);
         return scene;
     }
-    void onEnter() override {
+    void onEnter() override
+    {
         Scene::onEnter();
         log_->push_back(name_ + " enters");
     }
-    void onExit() override {
+    void onExit() override
+    {
         log_->push_back(name_ + " exits");
         Scene::onExit();
     }
@@ -42,7 +45,8 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(DirectorTest, FrameRunsItsStepsInOrder) {
+TEST_F(DirectorTest, FrameRunsItsStepsInOrder)
+{
     Director::get().runWithScene(RecordingScene::create(log, "old"));
     test::step();  // the fixture's scene gives way to "old"
     log.clear();
@@ -57,12 +61,13 @@ TEST_F(DirectorTest, FrameRunsItsStepsInOrder) {
     Director::get().setDrawHook([&](Scene&) { log.push_back("draw"); });
 
     test::step();
-    const std::vector<std::string> expected = {"action", "update",     "timer", "queue", "old exits",
-                                               "new enters", "draw", "old freed"};
+    const std::vector<std::string> expected = {"action",    "update",     "timer", "queue",
+                                               "old exits", "new enters", "draw",  "old freed"};
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(DirectorTest, ReplacementWaitsForTheFrameBoundaryAndDropsInputMeanwhile) {
+TEST_F(DirectorTest, ReplacementWaitsForTheFrameBoundaryAndDropsInputMeanwhile)
+{
     Scene* old = scene();
     WeakRef<Scene> oldWeak(old);
     int touches = 0, keys = 0, oldTimer = 0;
@@ -91,7 +96,8 @@ TEST_F(DirectorTest, ReplacementWaitsForTheFrameBoundaryAndDropsInputMeanwhile) 
     EXPECT_EQ(oldTimer, timerAfterReplace);
 }
 
-TEST_F(DirectorTest, StoppedAnimationStepsNothing) {
+TEST_F(DirectorTest, StoppedAnimationStepsNothing)
+{
     Node* node = addBox(1, 1);
     int ticks = 0;
     node->schedule([&](float) { ++ticks; }, "u");
@@ -103,7 +109,8 @@ TEST_F(DirectorTest, StoppedAnimationStepsNothing) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST_F(DirectorTest, ManualClockFollowingFramesAdvancesByFrameTime) {
+TEST_F(DirectorTest, ManualClockFollowingFramesAdvancesByFrameTime)
+{
     auto clock = std::make_shared<ManualClock>(1000);
     clock->setFollowFrames(true);
     Clock::install(clock);
@@ -111,7 +118,8 @@ TEST_F(DirectorTest, ManualClockFollowingFramesAdvancesByFrameTime) {
     EXPECT_EQ(clock->nowMillis(), 2000);
 }
 
-TEST_F(DirectorTest, DesignSizeIsExactFitOverTheFrame) {
+TEST_F(DirectorTest, DesignSizeIsExactFitOverTheFrame)
+{
     GLView* view = GLView::createWithFrameSize("test", {540, 1200});
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
     Director::get().setOpenGLView(view);

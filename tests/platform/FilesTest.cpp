@@ -18,12 +18,14 @@ namespace {
 
 using engine::Bytes;
 
-void putBigEndian(Bytes& bytes, size_t at, uint32_t value, int width) {
+void putBigEndian(Bytes& bytes, size_t at, uint32_t value, int width)
+{
     for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
 }
 
 // The same picture with a header claiming another size (the header's checksum made to match).
-Bytes pngClaiming(uint32_t width, uint32_t height) {
+Bytes pngClaiming(uint32_t width, uint32_t height)
+{
     Bytes png = pngBytes(1, 1);
     putBigEndian(png, 16, width, 4);
     putBigEndian(png, 20, height, 4);
@@ -31,7 +33,8 @@ Bytes pngClaiming(uint32_t width, uint32_t height) {
     return png;
 }
 
-Bytes jpegClaiming(uint16_t width, uint16_t height) {
+Bytes jpegClaiming(uint16_t width, uint16_t height)
+{
     Bytes jpeg = jpegBytes(1, 1);
     for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {  // the frame header: length, precision, height, width
@@ -49,7 +52,8 @@ std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), byt
 class ResourceTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Settings::get().resourceDir = dir.path(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::Settings::reset();
         engine::Pictures::get().reset();
         engine::TextureCache::get().clear();
@@ -59,10 +63,17 @@ protected:
     TempDir dir;
 };
 
-TEST(Base64Test, KnownVectorsEncodeAndDecode) {
+TEST(Base64Test, KnownVectorsEncodeAndDecode)
+{
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xff\xfe", "//4="},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(engine::base64Encode(plain), encoded);
@@ -72,7 +83,8 @@ TEST(Base64Test, KnownVectorsEncodeAndDecode) {
     }
 }
 
-TEST(Base64Test, EveryByteValueSurvivesARoundTrip) {
+TEST(Base64Test, EveryByteValueSurvivesARoundTrip)
+{
     Bytes all;
     for (int i = 0; i < 256; ++i) all.push_back(static_cast<unsigned char>(i));
     const std::string encoded = engine::base64Encode(all);
@@ -80,15 +92,17 @@ TEST(Base64Test, EveryByteValueSurvivesARoundTrip) {
     EXPECT_EQ(engine::base64Decode(encoded), all);
 }
 
-TEST(Base64Test, MalformedTextIsRejected) {
-    const std::string badTexts[] = {"Zg=", "Zg===", "Zm9v\n", "Zm=v", "Zg==Zg==", "====", "Z===",
-                                    "Zm9v!A==", "Zm9 v", std::string("Zm\0v", 4)};
+TEST(Base64Test, MalformedTextIsRejected)
+{
+    const std::string badTexts[] = {
+        "Zg=", "Zg===", "Zm9v\n", "Zm=v", "Zg==Zg==", "====", "Z===", "Zm9v!A==", "Zm9 v", std::string("Zm\0v", 4)};
     for (const std::string& bad : badTexts) {
         EXPECT_FALSE(engine::base64Decode(bad).has_value()) << bad;
     }
 }
 
-TEST_F(ResourceTest, PropertyListDictionaryReadsTextsAndScalarValues) {
+TEST_F(ResourceTest, PropertyListDictionaryReadsTextsAndScalarValues)
+{
     dir.write("CountryName.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
@@ -109,13 +123,13 @@ TEST_F(ResourceTest, PropertyListDictionaryReadsTextsAndScalarValues) {
 </plist>
 )");
     const std::map<std::string, std::string> expected = {
-        {"Name_0", "Afghanistan"}, {"Name_1", "Bosnia & Herzegovina"}, {"Empty", ""},
-        {"Count", "2"},            {"Shown", "true"},
+        {"Name_0", "Afghanistan"}, {"Name_1", "Bosnia & Herzegovina"}, {"Empty", ""}, {"Count", "2"}, {"Shown", "true"},
     };
     EXPECT_EQ(engine::Files::readPlistDictionary("CountryName.plist"), expected);
 }
 
-TEST_F(ResourceTest, MissingOrBrokenPropertyListGivesAnEmptyDictionary) {
+TEST_F(ResourceTest, MissingOrBrokenPropertyListGivesAnEmptyDictionary)
+{
     engine::Log::startCapture();
     dir.write("broken.plist", "<plist><dict><key>a</key><string>b</dict>");
     EXPECT_TRUE(engine::Files::readPlistDictionary("absent.plist").empty());
@@ -123,7 +137,8 @@ TEST_F(ResourceTest, MissingOrBrokenPropertyListGivesAnEmptyDictionary) {
     EXPECT_EQ(engine::Log::captured().size(), 2u);
 }
 
-TEST_F(ResourceTest, ReadBytesReadsTheWholeFileFromTheResourceFolder) {
+TEST_F(ResourceTest, ReadBytesReadsTheWholeFileFromTheResourceFolder)
+{
     dir.write("data.bin", std::string("a\0b\xff", 4));
     EXPECT_EQ(engine::Files::readBytes("data.bin"), (Bytes{'a', 0, 'b', 0xff}));
     EXPECT_EQ(engine::Files::readBytes(dir.file("data.bin"))->size(), 4u);
@@ -131,7 +146,8 @@ TEST_F(ResourceTest, ReadBytesReadsTheWholeFileFromTheResourceFolder) {
     EXPECT_TRUE(engine::Files::exists("data.bin"));
 }
 
-TEST_F(ResourceTest, TextureFromImageBytesKnowsItsSizeAndRejectsWhatDoesNotDecode) {
+TEST_F(ResourceTest, TextureFromImageBytesKnowsItsSizeAndRejectsWhatDoesNotDecode)
+{
     for (const auto& [format, bytes] : {std::pair{"png", pngBytes(5, 3)}, std::pair{"jpeg", jpegBytes(5, 3)}}) {
         SCOPED_TRACE(format);
         const engine::TexturePtr texture = engine::textureFromImageBytes(bytes, "avatar");
@@ -160,18 +176,19 @@ TEST_F(ResourceTest, TextureFromImageBytesKnowsItsSizeAndRejectsWhatDoesNotDecod
 }
 
 // Outside bytes: only PNG and JPEG are read, and tiny or lying headers give nothing.
-TEST_F(ResourceTest, OnlyWholePngAndJpegImagesDecode) {
+TEST_F(ResourceTest, OnlyWholePngAndJpegImagesDecode)
+{
     const Bytes png = pngBytes(1, 1);
     const std::string badInputs[] = {
         "",
         "not an img",
-        "P6\n99999999 99999999\n255\n",                         // other formats are not read at all
+        "P6\n99999999 99999999\n255\n",  // other formats are not read at all
         "GIF89a\x01\x00\x01\x00\x80\x00\x00",
         std::string("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00", 16),
-        "\xff\xd8\xff",                                          // a JPEG start and nothing more
+        "\xff\xd8\xff",  // a JPEG start and nothing more
         std::string("\xff\xd8\xff\xdb\x00\x43\x00", 7) + std::string(34, '\x01'),
-        std::string(png.begin(), png.begin() + 8),                 // the PNG signature alone
-        std::string(png.begin(), png.begin() + 20),                // cut inside the header chunk
+        std::string(png.begin(), png.begin() + 8),   // the PNG signature alone
+        std::string(png.begin(), png.begin() + 20),  // cut inside the header chunk
     };
     for (const std::string& bad : badInputs) {
         const Bytes bytes(bad.begin(), bad.end());
@@ -182,7 +199,8 @@ TEST_F(ResourceTest, OnlyWholePngAndJpegImagesDecode) {
 
 // The area decides, not each side: a picture larger than a screen can use is refused before its
 // pixels are allocated, while its header still reads.
-TEST_F(ResourceTest, ImagesLargerThanAScreenAreRefusedFromTheirHeader) {
+TEST_F(ResourceTest, ImagesLargerThanAScreenAreRefusedFromTheirHeader)
+{
     const std::pair<const char*, Bytes> huge[] = {
         {"png 16384 x 16384", pngClaiming(16384, 16384)},
         {"png 3000 x 3000", pngClaiming(3000, 3000)},
@@ -199,7 +217,8 @@ TEST_F(ResourceTest, ImagesLargerThanAScreenAreRefusedFromTheirHeader) {
     }
 }
 
-TEST_F(ResourceTest, PictureSizeComesFromTheFileThenTheManifestThenTheDefault) {
+TEST_F(ResourceTest, PictureSizeComesFromTheFileThenTheManifestThenTheDefault)
+{
     const Bytes png = pngBytes(4, 2);
     dir.write("real.png", asString(png));
     dir.write("photo.jpg", asString(jpegBytes(3, 5)));
@@ -233,7 +252,8 @@ TEST_F(ResourceTest, PictureSizeComesFromTheFileThenTheManifestThenTheDefault) {
     EXPECT_EQ(pictures.sizeOf("real.png")->width, 9);
 }
 
-TEST_F(ResourceTest, MissingPictureIsLoggedOnceAndOnlyStrictModeRefusesIt) {
+TEST_F(ResourceTest, MissingPictureIsLoggedOnceAndOnlyStrictModeRefusesIt)
+{
     dir.write("pictures.txt", "listed.png 70 80\n");
     engine::Pictures& pictures = engine::Pictures::get();
     engine::Log::startCapture();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "support/TempDir.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/EditBox.h"
@@ -21,6 +20,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/HostScript.h"
 #include "platform/host/SceneDump.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -38,7 +38,8 @@ public:
 // stretched sprite and an edit box; every touch point and the back key are recorded.
 class HostScriptTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         addLabel("Hello there", {540, 1500})->setName("greeting");
         addLabel("Secret", {100, 100})->setVisible(false);
@@ -63,14 +64,16 @@ protected:
         recordTouchesAndKeys();
     }
 
-    Label* addLabel(const std::string& text, Vec2 position) {
+    Label* addLabel(const std::string& text, Vec2 position)
+    {
         Label* label = Label::createWithTTF(text, "font.ttf", 40);
         label->setPosition(position);
         scene()->addChild(label);
         return label;
     }
 
-    void recordTouchesAndKeys() {
+    void recordTouchesAndKeys()
+    {
         auto touches = std::make_shared<AllTouchesListener>();
         touches->onBegan = [this](const std::vector<Touch>& t) { touchesBegan.push_back(t.front().location); };
         touches->onEnded = [this](const std::vector<Touch>& t) { touchesEnded.push_back(t.front().location); };
@@ -80,7 +83,8 @@ protected:
         scene()->addKeyListener(keys);
     }
 
-    int run(const std::string& script) {
+    int run(const std::string& script)
+    {
         std::istringstream in(script);
         out.str("");
         err.str("");
@@ -104,27 +108,33 @@ protected:
     std::ostringstream err;
 };
 
-TEST_F(HostScriptTest, DumpShowsTheRunningSceneOneNodeALine) {
+TEST_F(HostScriptTest, DumpShowsTheRunningSceneOneNodeALine)
+{
     ASSERT_EQ(run("dump\n"), host::kScriptPassed);
     EXPECT_EQ(out.str(),
               "Scene name=\"\" tag=-1 pos=(0,0) scale=1 visible=yes opacity=255 touch=yes\n"
               "  Sprite name=\"\" tag=-1 pos=(0,0) scale=2,0.5 visible=yes opacity=128 picture=\"bg.png\" touch=no\n"
-              "  Label name=\"greeting\" tag=-1 pos=(540,1500) scale=1 visible=yes opacity=255 text=\"Hello there\" touch=no\n"
+              "  Label name=\"greeting\" tag=-1 pos=(540,1500) scale=1 visible=yes opacity=255 text=\"Hello there\" "
+              "touch=no\n"
               "  Label name=\"\" tag=-1 pos=(100,100) scale=1 visible=no opacity=255 text=\"Secret\" touch=no\n"
               "  Menu name=\"\" tag=-1 pos=(0,0) scale=1 visible=yes opacity=255 touch=yes\n"
-              "    MenuItemImage name=\"ok\" tag=7 pos=(300,400) scale=1 visible=yes opacity=255 picture=\"ok.png\" touch=yes\n"
-              "    MenuItemImage name=\"\" tag=-1 pos=(700,400) scale=1 visible=yes opacity=255 picture=\"off.png\" touch=no\n"
+              "    MenuItemImage name=\"ok\" tag=7 pos=(300,400) scale=1 visible=yes opacity=255 picture=\"ok.png\" "
+              "touch=yes\n"
+              "    MenuItemImage name=\"\" tag=-1 pos=(700,400) scale=1 visible=yes opacity=255 picture=\"off.png\" "
+              "touch=no\n"
               "  EditBox name=\"nick\" tag=-1 pos=(540,800) scale=1 visible=yes opacity=255 text=\"\" touch=yes\n");
     EXPECT_TRUE(err.str().empty());
 }
 
-TEST_F(HostScriptTest, DumpKeepsAMultiLineTextOnOneLine) {
+TEST_F(HostScriptTest, DumpKeepsAMultiLineTextOnOneLine)
+{
     Label* label = addLabel("two\n\"lines\"", {0, 0});
     EXPECT_NE(host::describeNode(*label).find("text=\"two\\n\\\"lines\\\"\""), std::string::npos)
         << host::describeNode(*label);
 }
 
-TEST_F(HostScriptTest, CommandsDriveTheSceneThroughTheRealDispatch) {
+TEST_F(HostScriptTest, CommandsDriveTheSceneThroughTheRealDispatch)
+{
     RecordingApplication app;
     auto clock = std::make_shared<ManualClock>();
     Clock::install(clock);
@@ -165,7 +175,8 @@ TEST_F(HostScriptTest, CommandsDriveTheSceneThroughTheRealDispatch) {
     EXPECT_EQ(box->getText(), "Spider Joe");
 }
 
-TEST_F(HostScriptTest, ABadLineStopsTheScriptWithItsNumber) {
+TEST_F(HostScriptTest, ABadLineStopsTheScriptWithItsNumber)
+{
     struct Case {
         const char* script;
         const char* message;
@@ -197,13 +208,15 @@ TEST_F(HostScriptTest, ABadLineStopsTheScriptWithItsNumber) {
     EXPECT_EQ(okTaps, 1) << "nothing after the bad line runs";
 }
 
-TEST_F(HostScriptTest, AFailedExpectationStopsTheScriptWithStatusOne) {
+TEST_F(HostScriptTest, AFailedExpectationStopsTheScriptWithStatusOne)
+{
     EXPECT_EQ(run("expect-text Hello\nexpect-text Secret\ntap-node ok\n"), host::kScriptExpectationFailed);
     EXPECT_EQ(err.str(), "script line 2: expect-text failed: no visible label shows 'Secret'\n");
     EXPECT_EQ(okTaps, 0);
 }
 
-TEST_F(HostScriptTest, QuitOrAStopRequestEndsTheScriptWithStatusZero) {
+TEST_F(HostScriptTest, QuitOrAStopRequestEndsTheScriptWithStatusZero)
+{
     EXPECT_EQ(run("tap-node ok\nquit\ntap-node ok\n"), host::kScriptPassed);
     EXPECT_EQ(okTaps, 1);
     keepRunning = false;
@@ -211,7 +224,8 @@ TEST_F(HostScriptTest, QuitOrAStopRequestEndsTheScriptWithStatusZero) {
     EXPECT_EQ(okTaps, 1);
 }
 
-TEST(HostScriptArgsTest, FastAndScriptFlags) {
+TEST(HostScriptArgsTest, FastAndScriptFlags)
+{
     resetForTests();
     auto parse = [](std::vector<std::string> args, host::HostOptions& options, std::string& error) {
         args.insert(args.begin(), "spider-game");
@@ -235,25 +249,27 @@ TEST(HostScriptArgsTest, FastAndScriptFlags) {
 // The real program, run by ctest through SPIDER_GAME_BIN.
 class HostScriptProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const char* bin = std::getenv("SPIDER_GAME_BIN");
         if (!bin) GTEST_SKIP() << "SPIDER_GAME_BIN is set by ctest";
         program = bin;
     }
 
     // Exit status of the program playing `script` in fast mode; its output in out / err.
-    int play(const std::string& script) {
+    int play(const std::string& script)
+    {
         dir.write("script.txt", script);
-        std::string command = program + " --fast --frame-size 540x960 --store " + dir.file("store.db") +
-                              " --script " + dir.file("script.txt") + " > " + dir.file("out.txt") + " 2> " +
-                              dir.file("err.txt");
+        std::string command = program + " --fast --frame-size 540x960 --store " + dir.file("store.db") + " --script " +
+                              dir.file("script.txt") + " > " + dir.file("out.txt") + " 2> " + dir.file("err.txt");
         int status = std::system(command.c_str());
         out = read("out.txt");
         err = read("err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string read(const std::string& name) {
+    std::string read(const std::string& name)
+    {
         std::ifstream file(dir.file(name));
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
@@ -264,16 +280,19 @@ protected:
     std::string err;
 };
 
-TEST_F(HostScriptProgramTest, RunsFastDumpsTheRunningSceneAndExitsZero) {
+TEST_F(HostScriptProgramTest, RunsFastDumpsTheRunningSceneAndExitsZero)
+{
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(play("wait 30\ndump\n"), 0) << err;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15)) << "half a minute of frames, unslept";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15))
+        << "half a minute of frames, unslept";
     // A root line at no indent, then its first child indented under it.
     const std::regex rootAndChild("(^|\n)\\w+ name=\"[^\"]*\" tag=-?\\d+ pos=[^\n]*\n  \\w+ name=");
     EXPECT_TRUE(std::regex_search(out, rootAndChild)) << out;
 }
 
-TEST_F(HostScriptProgramTest, ScriptErrorAndFailedExpectationGiveTheirStatus) {
+TEST_F(HostScriptProgramTest, ScriptErrorAndFailedExpectationGiveTheirStatus)
+{
     EXPECT_EQ(play("wait 0.5\ndance\n"), 2);
     EXPECT_NE(err.find("script line 2: unknown command 'dance'"), std::string::npos) << err;
     EXPECT_EQ(play("expect-text no label says this\nquit\n"), 1);

@@ -20,7 +20,8 @@ protected:
     void SetUp() override { resetForTests(); }
     void TearDown() override { resetForTests(); }
 
-    bool parse(std::vector<std::string> args) {
+    bool parse(std::vector<std::string> args)
+    {
         args.insert(args.begin(), "spider-game");
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -31,7 +32,8 @@ protected:
     std::string error;
 };
 
-TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions) {
+TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions)
+{
     ASSERT_TRUE(parse({"--frames", "120", "--store", "/tmp/s.db", "--resources", "res", "--frame-size", "720x1280",
                        "--server", "http://127.0.0.1:9001", "--relay", "127.0.0.1:9004"}));
     EXPECT_EQ(Settings::get().relayAddress, "127.0.0.1:9004");
@@ -43,7 +45,8 @@ TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions) {
     EXPECT_EQ(Settings::get().resourceDir, "res");
 }
 
-TEST_F(HostArgsTest, FlagsOverrideTheEnvironment) {
+TEST_F(HostArgsTest, FlagsOverrideTheEnvironment)
+{
     setenv("SPIDER_STORE", "/tmp/from-env.db", 1);
     setenv("SPIDER_SERVER_URL", "http://127.0.0.1:9002", 1);
     ASSERT_TRUE(parse({}));
@@ -56,11 +59,21 @@ TEST_F(HostArgsTest, FlagsOverrideTheEnvironment) {
     unsetenv("SPIDER_SERVER_URL");
 }
 
-TEST_F(HostArgsTest, BadFlagsAreRefused) {
+TEST_F(HostArgsTest, BadFlagsAreRefused)
+{
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--frame-size", "720"},
-        {"--frame-size", "0x100"}, {"--frame-size", "720x1280x3"}, {"--window"}, {"--server"},
-        {"--relay", "127.0.0.1"}, {"--relay", ":9004"}, {"--relay", "127.0.0.1:0"}, {"--relay", "127.0.0.1:65536"},
+        {"--frames"},
+        {"--frames", "-3"},
+        {"--frames", "ten"},
+        {"--frame-size", "720"},
+        {"--frame-size", "0x100"},
+        {"--frame-size", "720x1280x3"},
+        {"--window"},
+        {"--server"},
+        {"--relay", "127.0.0.1"},
+        {"--relay", ":9004"},
+        {"--relay", "127.0.0.1:0"},
+        {"--relay", "127.0.0.1:65536"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -83,16 +96,19 @@ struct HookRun {
 };
 HookRun hookRun;
 
-void recordStart() {
+void recordStart()
+{
     hookRun.calls.push_back("start");
     if (hookRun.failLaunch) hookRun.application = std::make_unique<FailingApplication>();
 }
 
-void recordStop() {
+void recordStop()
+{
     hookRun.calls.push_back("stop after " + std::to_string(Director::get().getFrameCount()) + " frames");
 }
 
-TEST_F(HostArgsTest, TheStopHookRunsOnceThePlayIsOverEvenAfterAFailedLaunch) {
+TEST_F(HostArgsTest, TheStopHookRunsOnceThePlayIsOverEvenAfterAFailedLaunch)
+{
     struct Case {
         bool failLaunch;
         int status;
@@ -113,7 +129,8 @@ TEST_F(HostArgsTest, TheStopHookRunsOnceThePlayIsOverEvenAfterAFailedLaunch) {
     }
 }
 
-TEST(HostProgramTest, RunsTheGivenFramesHeadlessAndExitsZero) {
+TEST(HostProgramTest, RunsTheGivenFramesHeadlessAndExitsZero)
+{
     const char* program = std::getenv("SPIDER_GAME_BIN");
     if (!program) GTEST_SKIP() << "SPIDER_GAME_BIN is set by ctest";
     std::string command = std::string(program) + " --frames 3 --frame-size 540x960 > /dev/null";

@@ -29,7 +29,8 @@ struct FormCase {
     std::string encoded;
 };
 
-TEST(FormEncoding, EncodesReservedBytesAndRoundTrips) {
+TEST(FormEncoding, EncodesReservedBytesAndRoundTrips)
+{
     const FormCase cases[] = {
         {"a&b", "a%26b"},
         {"a=b", "a%3Db"},
@@ -49,7 +50,8 @@ TEST(FormEncoding, EncodesReservedBytesAndRoundTrips) {
     }
 }
 
-TEST(FormEncoding, DecodesBodiesAndKeepsBrokenEscapes) {
+TEST(FormEncoding, DecodesBodiesAndKeepsBrokenEscapes)
+{
     auto fields = decodeFormBody("name=a%26b%3Dc&photo=x%2By%2F+z&empty=&bare&bad=%zz%4");
     EXPECT_EQ(fields.at("name"), "a&b=c");
     EXPECT_EQ(fields.at("photo"), "x+y/ z");
@@ -64,7 +66,8 @@ struct Completion {
     HttpResponse response;
     std::thread::id thread;
 
-    std::function<void(const HttpResponse&)> handler() {
+    std::function<void(const HttpResponse&)> handler()
+    {
         return [this](const HttpResponse& r) {
             ++calls;
             response = r;
@@ -75,22 +78,26 @@ struct Completion {
 
 class ScriptedHttpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MainQueue::clear();
         HttpClient::get().setBackend(scripted);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         HttpClient::get().shutdown();
         MainQueue::clear();
     }
-    void send(const std::string& url, const std::string& body, Completion& done) {
+    void send(const std::string& url, const std::string& body, Completion& done)
+    {
         HttpClient::get().send(HttpRequest{url, HttpMethod::Post, body, done.handler()});
     }
 
     std::shared_ptr<ScriptedHttp> scripted = std::make_shared<ScriptedHttp>();
 };
 
-TEST_F(ScriptedHttpTest, RequestsWaitWithDecodedFieldsUntilAnswered) {
+TEST_F(ScriptedHttpTest, RequestsWaitWithDecodedFieldsUntilAnswered)
+{
     Completion list, gift;
     send("http://server/users/list", "device_id=abc&name=a%26b", list);
     send("http://server/users/getGift", "gift_to=x", gift);
@@ -115,7 +122,8 @@ TEST_F(ScriptedHttpTest, RequestsWaitWithDecodedFieldsUntilAnswered) {
     EXPECT_EQ(scripted->sentUrls().size(), 2u);
 }
 
-TEST_F(ScriptedHttpTest, FailedTransferAndDroppedRequest) {
+TEST_F(ScriptedHttpTest, FailedTransferAndDroppedRequest)
+{
     Completion failed, dropped;
     send("http://server/a", "", failed);
     send("http://server/b", "", dropped);
@@ -133,7 +141,8 @@ TEST_F(ScriptedHttpTest, FailedTransferAndDroppedRequest) {
     EXPECT_THROW(scripted->answer(0, 200, ""), std::out_of_range);
 }
 
-int freeLoopbackPort() {
+int freeLoopbackPort()
+{
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -148,7 +157,8 @@ int freeLoopbackPort() {
 // The real back end against a small server on a loopback port.
 class CurlHttpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MainQueue::clear();
         Settings::reset();
         // Read through a content reader: the library's own form parsing refuses bodies over 8 KB.
@@ -181,7 +191,8 @@ protected:
         HttpClient::get().setBackend(HttpClient::makeCurlBackend());
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         {
             std::lock_guard<std::mutex> lock(mutex);
             release = true;
@@ -194,12 +205,14 @@ protected:
         Settings::reset();
     }
 
-    std::string url(const std::string& path, int onPort = 0) const {
+    std::string url(const std::string& path, int onPort = 0) const
+    {
         return "http://127.0.0.1:" + std::to_string(onPort ? onPort : port) + path;
     }
 
     // Frames until the completion has run, bounded so a hang fails instead of blocking.
-    static bool runUntilDone(const Completion& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    static bool runUntilDone(const Completion& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (done.calls == 0 && std::chrono::steady_clock::now() < deadline) {
             MainQueue::drain();
@@ -217,7 +230,8 @@ protected:
     std::vector<std::string> seenHeaders;
 };
 
-TEST_F(CurlHttpTest, PostReachesServerWithoutExtraHeadersAndRepliesOnMainThread) {
+TEST_F(CurlHttpTest, PostReachesServerWithoutExtraHeadersAndRepliesOnMainThread)
+{
     Completion done;
     // A photo-sized body: curl would otherwise ask the server to confirm before sending it.
     std::string body = "device_id=abc&photo=" + formEncode(std::string(20000, '+'));
@@ -232,14 +246,14 @@ TEST_F(CurlHttpTest, PostReachesServerWithoutExtraHeadersAndRepliesOnMainThread)
     EXPECT_TRUE(done.response.body == "POST " + body) << done.response.body.substr(0, 80);
 
     // The server library adds the LOCAL_/REMOTE_ address entries itself.
-    const std::set<std::string> allowed = {"Host", "Accept", "Content-Length", "Content-Type", "LOCAL_ADDR",
-                                           "LOCAL_PORT", "REMOTE_ADDR", "REMOTE_PORT"};
+    const std::set<std::string> allowed = {"Host",       "Accept",     "Content-Length", "Content-Type",
+                                           "LOCAL_ADDR", "LOCAL_PORT", "REMOTE_ADDR",    "REMOTE_PORT"};
     std::lock_guard<std::mutex> lock(mutex);
-    for (const std::string& header : seenHeaders)
-        EXPECT_TRUE(allowed.count(header)) << "unexpected header " << header;
+    for (const std::string& header : seenHeaders) EXPECT_TRUE(allowed.count(header)) << "unexpected header " << header;
 }
 
-TEST_F(CurlHttpTest, StatusAndMethodReachTheCaller) {
+TEST_F(CurlHttpTest, StatusAndMethodReachTheCaller)
+{
     struct Case {
         std::string path;
         HttpMethod method;
@@ -263,7 +277,8 @@ TEST_F(CurlHttpTest, StatusAndMethodReachTheCaller) {
     }
 }
 
-TEST_F(CurlHttpTest, RefusedConnectionAndTimeOutAreFailedTransfers) {
+TEST_F(CurlHttpTest, RefusedConnectionAndTimeOutAreFailedTransfers)
+{
     Settings::get().httpTotalTimeoutMs = 300;
     Completion refused, timedOut, badScheme;
     HttpClient::get().send(HttpRequest{url("/echo", freeLoopbackPort()), HttpMethod::Post, "x=1", refused.handler()});
@@ -279,7 +294,8 @@ TEST_F(CurlHttpTest, RefusedConnectionAndTimeOutAreFailedTransfers) {
     }
 }
 
-TEST_F(CurlHttpTest, ShutdownWithATransferInFlightNeverRunsItsCompletion) {
+TEST_F(CurlHttpTest, ShutdownWithATransferInFlightNeverRunsItsCompletion)
+{
     Completion done;
     HttpClient::get().send(HttpRequest{url("/held"), HttpMethod::Post, "", done.handler()});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -292,15 +308,18 @@ TEST_F(CurlHttpTest, ShutdownWithATransferInFlightNeverRunsItsCompletion) {
 }
 
 // A request the server took but never answered must not be sent a second time behind the game's back.
-TEST_F(CurlHttpTest, DroppedPostIsAFailedTransferAndIsNotSentAgain) {
+TEST_F(CurlHttpTest, DroppedPostIsAFailedTransferAndIsNotSentAgain)
+{
     TempDir dir;
     gameserver::GameServer gameServer({"127.0.0.1", 0, dir.file("server.db")});
     ASSERT_TRUE(gameServer.start()) << gameServer.lastError();
     Completion first, dropped;
-    HttpClient::get().send(HttpRequest{gameServer.baseUrl() + "/users/getGift", HttpMethod::Post, "gift_to=A", first.handler()});
+    HttpClient::get().send(
+        HttpRequest{gameServer.baseUrl() + "/users/getGift", HttpMethod::Post, "gift_to=A", first.handler()});
     ASSERT_TRUE(runUntilDone(first));
     gameServer.setFault("/users/deleteGift", gameserver::Fault::drop());
-    HttpClient::get().send(HttpRequest{gameServer.baseUrl() + "/users/deleteGift", HttpMethod::Post, "id=1", dropped.handler()});
+    HttpClient::get().send(
+        HttpRequest{gameServer.baseUrl() + "/users/deleteGift", HttpMethod::Post, "id=1", dropped.handler()});
 
     ASSERT_TRUE(runUntilDone(dropped));
     EXPECT_FALSE(dropped.response.succeeded);
@@ -310,7 +329,8 @@ TEST_F(CurlHttpTest, DroppedPostIsAFailedTransferAndIsNotSentAgain) {
 }
 
 // The fast host waits on this so that a reply always lands in the frame after its request.
-TEST_F(CurlHttpTest, WaitUntilIdleReturnsOnceTheCompletionIsQueued) {
+TEST_F(CurlHttpTest, WaitUntilIdleReturnsOnceTheCompletionIsQueued)
+{
     Completion done, held;
     HttpClient::get().send(HttpRequest{url("/echo"), HttpMethod::Post, "x=1", done.handler()});
     ASSERT_TRUE(HttpClient::get().waitUntilIdle(std::chrono::seconds(5)));

@@ -9,7 +9,8 @@
 
 using engine::Bytes;
 
-Bytes pngBytes(int width, int height) {
+Bytes pngBytes(int width, int height)
+{
     std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3), 0x80);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -24,7 +25,8 @@ Bytes pngBytes(int width, int height) {
     return out;
 }
 
-Bytes jpegBytes(int width, int height) {
+Bytes jpegBytes(int width, int height)
+{
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -47,4 +49,3 @@ Bytes jpegBytes(int width, int height) {
     std::free(buffer);
     return out;
 }
-

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -18,13 +18,15 @@ const std::string kClass = "org/test/Activity";
 
 class JavaSideTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Registry::clear();
         engine::MainQueue::clear();
         engine::Random::get().reset();
         engine::KeyValueStore::open("");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Registry::clear();
         engine::MainQueue::clear();
         engine::Random::get().reset();
@@ -34,7 +36,8 @@ protected:
     }
 };
 
-TEST_F(JavaSideTest, MissingMethodsAreNoOpsReturningFalseOrEmpty) {
+TEST_F(JavaSideTest, MissingMethodsAreNoOpsReturningFalseOrEmpty)
+{
     Registry::registerStatic(kClass, "isConnected", "()Z", [](const Args&) { return std::string("true"); });
     Registry::registerStatic(kClass, "answer", "()Z", [](const Args&) { return std::string("yes"); });
 
@@ -46,7 +49,8 @@ TEST_F(JavaSideTest, MissingMethodsAreNoOpsReturningFalseOrEmpty) {
     callStaticVoid(kClass, "shareMessage", "(Ljava/lang/String;)V", {"hello"});
 }
 
-TEST_F(JavaSideTest, ArgumentsReachTheMethod) {
+TEST_F(JavaSideTest, ArgumentsReachTheMethod)
+{
     std::string received;
     Registry::registerStatic(kClass, "shareMessage", "(Ljava/lang/String;)V", [&](const Args& args) {
         received = args.at(0);
@@ -56,7 +60,8 @@ TEST_F(JavaSideTest, ArgumentsReachTheMethod) {
     EXPECT_EQ(received, "code 123 & more");
 }
 
-TEST_F(JavaSideTest, NativeFromAnotherThreadRunsOnMainThreadAtNextDrain) {
+TEST_F(JavaSideTest, NativeFromAnotherThreadRunsOnMainThreadAtNextDrain)
+{
     bool applied = false;
     std::thread::id ranOn;
     std::thread javaThread([&] {
@@ -73,7 +78,8 @@ TEST_F(JavaSideTest, NativeFromAnotherThreadRunsOnMainThreadAtNextDrain) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
-TEST_F(JavaSideTest, DesktopUniqueIdIsMadeOnceAndSurvivesARestart) {
+TEST_F(JavaSideTest, DesktopUniqueIdIsMadeOnceAndSurvivesARestart)
+{
     auto path = std::filesystem::temp_directory_path() / ("javaside-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(path);
     engine::KeyValueStore::open(path.string());
@@ -90,7 +96,8 @@ TEST_F(JavaSideTest, DesktopUniqueIdIsMadeOnceAndSurvivesARestart) {
     std::filesystem::remove(path);
 }
 
-TEST_F(JavaSideTest, DesktopHostAnswersConnectedAndLogsMessages) {
+TEST_F(JavaSideTest, DesktopHostAnswersConnectedAndLogsMessages)
+{
     registerDesktopHost(kClass);
     engine::Log::startCapture();
 

@@ -38,7 +38,8 @@ constexpr auto kPatience = std::chrono::seconds(10);
 // A program of this build, its output collected from a pipe; killed when it goes out of scope.
 class Process {
 public:
-    explicit Process(std::vector<std::string> args) {
+    explicit Process(std::vector<std::string> args)
+    {
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -56,7 +57,8 @@ public:
         fd_ = pipeFds[0];
         fcntl(fd_, F_SETFL, O_NONBLOCK);
     }
-    ~Process() {
+    ~Process()
+    {
         if (pid_ > 0) {
             signal(SIGKILL);
             exitStatus();
@@ -67,7 +69,8 @@ public:
     Process& operator=(const Process&) = delete;
 
     // True once the output holds `text`.
-    bool waitFor(const std::string& text) {
+    bool waitFor(const std::string& text)
+    {
         const auto deadline = Clock::now() + kPatience;
         while (output_.find(text) == std::string::npos) {
             if (Clock::now() > deadline || !readSome()) return false;
@@ -76,7 +79,8 @@ public:
     }
     void signal(int number) const { kill(pid_, number); }
     // The exit status once it ends (bounded), -1 otherwise.
-    int exitStatus() {
+    int exitStatus()
+    {
         const auto deadline = Clock::now() + kPatience;
         int status = 0;
         while (Clock::now() < deadline) {
@@ -88,13 +92,15 @@ public:
         }
         return -1;
     }
-    const std::string& output() {
+    const std::string& output()
+    {
         while (readSome(0)) {}
         return output_;
     }
 
 private:
-    bool readSome(int waitMs = 10) {
+    bool readSome(int waitMs = 10)
+    {
         pollfd ready{fd_, POLLIN, 0};
         if (poll(&ready, 1, waitMs) <= 0) return waitMs > 0;
         char buffer[4096];
@@ -111,7 +117,8 @@ private:
 
 // A relay server on a free loopback port, or on `port`.
 struct Server {
-    explicit Server(std::vector<std::string> flags = {}, int port = 0) {
+    explicit Server(std::vector<std::string> flags = {}, int port = 0)
+    {
         std::vector<std::string> args{"relay-server", "--port", std::to_string(port)};
         args.insert(args.end(), flags.begin(), flags.end());
         process = std::make_unique<Process>(args);
@@ -127,13 +134,15 @@ struct Server {
     std::string address;
 };
 
-Table props(std::initializer_list<std::pair<const char*, Value>> entries) {
+Table props(std::initializer_list<std::pair<const char*, Value>> entries)
+{
     Table table;
     for (const auto& [key, value] : entries) table.set(std::string(key), value);
     return table;
 }
 
-RoomOptions room(uint8_t maxPlayers = 2) {
+RoomOptions room(uint8_t maxPlayers = 2)
+{
     RoomOptions options;
     options.maxPlayers = maxPlayers;
     options.customRoomProperties = props({{"boardsize", Value::int32(3)}, {"winsequence", Value::int32(3)}});
@@ -142,14 +151,16 @@ RoomOptions room(uint8_t maxPlayers = 2) {
     return options;
 }
 
-bool heard(const ScriptedPeer& peer, const std::string& line) {
+bool heard(const ScriptedPeer& peer, const std::string& line)
+{
     return std::find(peer.heard().begin(), peer.heard().end(), line) != peer.heard().end();
 }
 
 // An ENet client that sends whatever bytes a test gives it.
 class RawPeer {
 public:
-    explicit RawPeer(const std::string& address) {
+    explicit RawPeer(const std::string& address)
+    {
         enet_initialize();
         host_ = enet_host_create(nullptr, 1, 1, 0, 0);
         ENetAddress to{};
@@ -162,14 +173,16 @@ public:
     RawPeer& operator=(const RawPeer&) = delete;
 
     bool connected() { return waitFor(ENET_EVENT_TYPE_CONNECT); }
-    void send(const std::string& bytes) {
+    void send(const std::string& bytes)
+    {
         enet_peer_send(peer_, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
         enet_host_flush(host_);
     }
     bool closedByTheServer() { return waitFor(ENET_EVENT_TYPE_DISCONNECT); }
 
 private:
-    bool waitFor(ENetEventType type) {
+    bool waitFor(ENetEventType type)
+    {
         const auto deadline = Clock::now() + kPatience;
         ENetEvent event;
         while (Clock::now() < deadline) {
@@ -187,14 +200,16 @@ private:
 class RelayServerTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::resetForTests(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         peers.clear();
         relay::resetForTests();
         engine::resetForTests();
     }
 
     // A connected client of the server at `address`.
-    ScriptedPeer& peer(const std::string& address, const std::string& userId) {
+    ScriptedPeer& peer(const std::string& address, const std::string& userId)
+    {
         useNetworkRelay({address, 1000});
         peers.push_back(std::make_unique<ScriptedPeer>(userId));
         ScriptedPeer& p = *peers.back();
@@ -203,7 +218,8 @@ protected:
         return p;
     }
     // Services every client until `done`, for a bounded time.
-    bool serviceUntil(const std::function<bool()>& done) {
+    bool serviceUntil(const std::function<bool()>& done)
+    {
         const auto deadline = Clock::now() + kPatience;
         while (!done()) {
             if (Clock::now() > deadline) return false;
@@ -213,13 +229,15 @@ protected:
         return true;
     }
     // Two clients in one two-player room "room": a as player 1, b as player 2 by random matchmaking.
-    std::pair<ScriptedPeer*, ScriptedPeer*> meet(const std::string& address) {
+    std::pair<ScriptedPeer*, ScriptedPeer*> meet(const std::string& address)
+    {
         ScriptedPeer& a = peer(address, "a");
         ScriptedPeer& b = peer(address, "b");
         a.client().opJoinOrCreateRoom("room", room());
         EXPECT_TRUE(serviceUntil([&a] { return a.client().currentRoom(); }));
         b.client().opJoinRandomRoom(props({{"boardsize", Value::int32(3)}}), 2);
-        EXPECT_TRUE(serviceUntil([&] { return heard(b, "joinRandomRoomReturn 2 0") && heard(a, "joinRoomEventAction 2"); }));
+        EXPECT_TRUE(
+            serviceUntil([&] { return heard(b, "joinRandomRoomReturn 2 0") && heard(a, "joinRoomEventAction 2"); }));
         a.clearHeard();
         b.clearHeard();
         return {&a, &b};
@@ -228,7 +246,8 @@ protected:
     std::vector<std::unique_ptr<ScriptedPeer>> peers;
 };
 
-TEST_F(RelayServerTest, RandomMatchmakingMeetsAndPropertiesAndEveryEventArriveInOrder) {
+TEST_F(RelayServerTest, RandomMatchmakingMeetsAndPropertiesAndEveryEventArriveInOrder)
+{
     Server server;
     ASSERT_FALSE(server.address.empty());
     // Named pointers, not a structured binding: the lambdas below capture them.
@@ -259,7 +278,8 @@ TEST_F(RelayServerTest, RandomMatchmakingMeetsAndPropertiesAndEveryEventArriveIn
     EXPECT_EQ(*a->client().currentRoom()->player(2)->properties.getText(std::string("PlayerInfo")), "{\"type\":1}");
 }
 
-TEST_F(RelayServerTest, AKilledClientShowsAsInactiveAndRejoinsItsSeat) {
+TEST_F(RelayServerTest, AKilledClientShowsAsInactiveAndRejoinsItsSeat)
+{
     Server server({"--timeout-ms", "1000"});
     ScriptedPeer& a = peer(server.address, "a");
     a.client().opJoinOrCreateRoom("room", room());
@@ -279,7 +299,8 @@ TEST_F(RelayServerTest, AKilledClientShowsAsInactiveAndRejoinsItsSeat) {
     EXPECT_FALSE(a.client().currentRoom()->player(2)->isInactive);
 }
 
-TEST_F(RelayServerTest, TwoClientProgramsMeetThroughRandomMatchmaking) {
+TEST_F(RelayServerTest, TwoClientProgramsMeetThroughRandomMatchmaking)
+{
     Server server;
     Process first({"relay-test-client", "--relay", server.address, "--user", "one"});
     ASSERT_TRUE(first.waitFor("in room room-one as player 1")) << first.output();
@@ -290,7 +311,8 @@ TEST_F(RelayServerTest, TwoClientProgramsMeetThroughRandomMatchmaking) {
     EXPECT_NE(first.output().find("met in room room-one"), std::string::npos) << first.output();
 }
 
-TEST_F(RelayServerTest, AStoppedOrKilledServerShowsAsAConnectionErrorAndTheRestartedOneServesAgain) {
+TEST_F(RelayServerTest, AStoppedOrKilledServerShowsAsAConnectionErrorAndTheRestartedOneServesAgain)
+{
     for (int stop : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(stop);
         auto server = std::make_unique<Server>();
@@ -312,7 +334,8 @@ TEST_F(RelayServerTest, AStoppedOrKilledServerShowsAsAConnectionErrorAndTheResta
     }
 }
 
-TEST_F(RelayServerTest, BadMessagesCloseOnlyTheirSender) {
+TEST_F(RelayServerTest, BadMessagesCloseOnlyTheirSender)
+{
     Server server({"--max-message-bytes", "1024"});
     auto [a, b] = meet(server.address);
 
@@ -349,7 +372,8 @@ TEST_F(RelayServerTest, BadMessagesCloseOnlyTheirSender) {
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(server.port()));
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    for (const std::string& junk : {std::string(), std::string("x"), std::string(1400, '\xff')}) sendto(udp, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    for (const std::string& junk : {std::string(), std::string("x"), std::string(1400, '\xff')})
+        sendto(udp, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     close(udp);
 
     EXPECT_NE(server.process->output().find("closing client"), std::string::npos) << server.process->output();
@@ -359,7 +383,8 @@ TEST_F(RelayServerTest, BadMessagesCloseOnlyTheirSender) {
     for (ScriptedPeer* p : {a, b}) EXPECT_FALSE(heard(*p, "connectionErrorReturn 8"));
 }
 
-TEST_F(RelayServerTest, ClientsRoomsAndWaitingMessagesAreCapped) {
+TEST_F(RelayServerTest, ClientsRoomsAndWaitingMessagesAreCapped)
+{
     Server server({"--max-clients", "3", "--max-rooms", "1", "--max-queued", "10"});
     ScriptedPeer& a = peer(server.address, "a");
     ScriptedPeer& b = peer(server.address, "b");
@@ -375,7 +400,8 @@ TEST_F(RelayServerTest, ClientsRoomsAndWaitingMessagesAreCapped) {
     b.client().opJoinOrCreateRoom("another", room(3));
     EXPECT_TRUE(serviceUntil([&b] { return heard(b, "joinOrCreateRoomReturn 0 9"); }));
     for (ScriptedPeer* p : {&b, &c}) p->client().opJoinRoom("room", false);
-    ASSERT_TRUE(serviceUntil([&] { return b.client().currentRoom() && c.client().currentRoom() && heard(a, "joinRoomEventAction 3"); }));
+    ASSERT_TRUE(serviceUntil(
+        [&] { return b.client().currentRoom() && c.client().currentRoom() && heard(a, "joinRoomEventAction 3"); }));
 
     // c stops reading: what waits for it grows until the server closes it; b hears everything.
     auto silent = std::find_if(peers.begin(), peers.end(), [&c](const auto& p) { return p.get() == &c; });

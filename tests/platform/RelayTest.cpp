@@ -12,13 +12,15 @@ using namespace relay;
 
 namespace {
 
-Table props(std::initializer_list<std::pair<const char*, int32_t>> entries) {
+Table props(std::initializer_list<std::pair<const char*, int32_t>> entries)
+{
     Table table;
     for (const auto& [key, value] : entries) table.set(std::string(key), Value::int32(value));
     return table;
 }
 
-RoomOptions twoPlayerRoom(int32_t playerTtlMs = 500000000, int32_t emptyRoomTtlMs = 10000) {
+RoomOptions twoPlayerRoom(int32_t playerTtlMs = 500000000, int32_t emptyRoomTtlMs = 10000)
+{
     RoomOptions options;
     options.maxPlayers = 2;
     options.customRoomProperties = props({{"boardsize", 3}, {"winsequence", 3}});
@@ -27,7 +29,8 @@ RoomOptions twoPlayerRoom(int32_t playerTtlMs = 500000000, int32_t emptyRoomTtlM
     return options;
 }
 
-bool heardLine(const ScriptedPeer& peer, const std::string& line) {
+bool heardLine(const ScriptedPeer& peer, const std::string& line)
+{
     return std::find(peer.heard().begin(), peer.heard().end(), line) != peer.heard().end();
 }
 
@@ -36,21 +39,24 @@ protected:
     void SetUp() override { engine::resetForTests(); }
     void TearDown() override { engine::resetForTests(); }
 
-    std::unique_ptr<ScriptedPeer> peer(const std::string& userId) {
+    std::unique_ptr<ScriptedPeer> peer(const std::string& userId)
+    {
         auto p = std::make_unique<ScriptedPeer>(hub, userId);
         EXPECT_TRUE(p->connectNow());
         p->clearHeard();
         return p;
     }
     // Two connected players in one two-player room: first is player 1, second player 2.
-    void meet(ScriptedPeer& first, ScriptedPeer& second, const std::string& room = "room") {
+    void meet(ScriptedPeer& first, ScriptedPeer& second, const std::string& room = "room")
+    {
         ASSERT_TRUE(first.joinOrCreateNow(room, twoPlayerRoom()));
         ASSERT_TRUE(second.joinOrCreateNow(room, twoPlayerRoom()));
         first.service();
         first.clearHeard();
         second.clearHeard();
     }
-    const Player* seat(const std::string& room, int32_t number) {
+    const Player* seat(const std::string& room, int32_t number)
+    {
         rooms = hub->rooms();
         for (const Room& r : rooms) {
             if (r.name == room) return r.player(number);
@@ -63,7 +69,8 @@ protected:
     std::vector<Room> rooms;
 };
 
-TEST_F(RelayTest, CallbacksRunOnlyInsideService) {
+TEST_F(RelayTest, CallbacksRunOnlyInsideService)
+{
     ScriptedPeer a(hub, "a");
     a.client().connect({"a", "Android"});
     EXPECT_TRUE(a.heard().empty());
@@ -82,7 +89,8 @@ TEST_F(RelayTest, CallbacksRunOnlyInsideService) {
     EXPECT_TRUE(heardLine(*b, "joinOrCreateRoomReturn 2 0"));
 }
 
-TEST_F(RelayTest, PlayerNumbersStartAtOneAndASeatKeepsItsNumber) {
+TEST_F(RelayTest, PlayerNumbersStartAtOneAndASeatKeepsItsNumber)
+{
     auto a = peer("a"), b = peer("b"), c = peer("c");
     meet(*a, *b);
     EXPECT_EQ(a->client().localPlayerNr(), 1);
@@ -102,7 +110,8 @@ TEST_F(RelayTest, PlayerNumbersStartAtOneAndASeatKeepsItsNumber) {
     EXPECT_EQ(b->client().localPlayerNr(), 2);
 }
 
-TEST_F(RelayTest, OwnChangesAreInTheLocalCopyAtOnceAndReachTheOthersInOrder) {
+TEST_F(RelayTest, OwnChangesAreInTheLocalCopyAtOnceAndReachTheOthersInOrder)
+{
     auto a = peer("a"), b = peer("b");
     meet(*a, *b);
     Table info;
@@ -115,14 +124,16 @@ TEST_F(RelayTest, OwnChangesAreInTheLocalCopyAtOnceAndReachTheOthersInOrder) {
     EXPECT_EQ(b->client().currentRoom()->player(1)->properties.find(std::string("PlayerInfo")), nullptr);
 
     b->service();
-    EXPECT_EQ(b->heard(), (std::vector<std::string>{"onPlayerPropertiesChange 1", "customEventAction 0", "onRoomPropertiesChange"}));
+    EXPECT_EQ(b->heard(), (std::vector<std::string>{"onPlayerPropertiesChange 1", "customEventAction 0",
+                                                    "onRoomPropertiesChange"}));
     EXPECT_EQ(*b->client().currentRoom()->player(1)->properties.getText(std::string("PlayerInfo")), "{}");
     EXPECT_EQ(b->client().currentRoom()->properties.getInt(std::string("flag")), 1);
     a->service();
     EXPECT_TRUE(a->events().empty());  // nobody hears their own event
 }
 
-TEST_F(RelayTest, EventsReachTheOtherCurrentPlayersOnlyAndAreNotKeptForLaterJoiners) {
+TEST_F(RelayTest, EventsReachTheOtherCurrentPlayersOnlyAndAreNotKeptForLaterJoiners)
+{
     auto a = peer("a"), b = peer("b"), c = peer("c");
     RoomOptions three = twoPlayerRoom();
     three.maxPlayers = 3;
@@ -130,7 +141,8 @@ TEST_F(RelayTest, EventsReachTheOtherCurrentPlayersOnlyAndAreNotKeptForLaterJoin
     ASSERT_TRUE(b->joinOrCreateNow("room", three));
     Table payload;
     payload.set(1, Value::float32(2.5f));
-    for (int i = 0; i < 3; ++i) a->client().opRaiseEvent(static_cast<uint8_t>(i + 1), Value::array({Value::table(payload)}));
+    for (int i = 0; i < 3; ++i)
+        a->client().opRaiseEvent(static_cast<uint8_t>(i + 1), Value::array({Value::table(payload)}));
     ASSERT_TRUE(c->joinOrCreateNow("room", three));
     a->service();
     b->service();
@@ -146,7 +158,8 @@ TEST_F(RelayTest, EventsReachTheOtherCurrentPlayersOnlyAndAreNotKeptForLaterJoin
     EXPECT_EQ(hub->events().size(), 3u);
 }
 
-TEST_F(RelayTest, RandomJoinMatchesOnlyOpenVisibleNonFullRoomsWithEqualProperties) {
+TEST_F(RelayTest, RandomJoinMatchesOnlyOpenVisibleNonFullRoomsWithEqualProperties)
+{
     struct Case {
         const char* name;
         void (*change)(Client& owner);
@@ -175,14 +188,16 @@ TEST_F(RelayTest, RandomJoinMatchesOnlyOpenVisibleNonFullRoomsWithEqualPropertie
     }
 }
 
-TEST_F(RelayTest, ARoomWhoseEverySeatIsInactiveIsNotOfferedToRandomJoins) {
+TEST_F(RelayTest, ARoomWhoseEverySeatIsInactiveIsNotOfferedToRandomJoins)
+{
     auto a = peer("a"), seeker = peer("seeker");
     ASSERT_TRUE(a->joinOrCreateNow("room", twoPlayerRoom()));
     hub->drop(a->client());
     EXPECT_FALSE(seeker->joinRandomNow({}, 2));
 }
 
-TEST_F(RelayTest, SeatsAreKeptInactiveForThePlayerTimeToLive) {
+TEST_F(RelayTest, SeatsAreKeptInactiveForThePlayerTimeToLive)
+{
     auto a = peer("a"), b = peer("b");
     ASSERT_TRUE(a->joinOrCreateNow("room", twoPlayerRoom(60000, 10000)));
     ASSERT_TRUE(b->joinOrCreateNow("room", twoPlayerRoom()));
@@ -220,7 +235,8 @@ TEST_F(RelayTest, SeatsAreKeptInactiveForThePlayerTimeToLive) {
     EXPECT_TRUE(heardLine(*a, "joinRoomReturn 0 6"));
 }
 
-TEST_F(RelayTest, RoomOperationsOutsideARoomAreRefusedWithoutACallback) {
+TEST_F(RelayTest, RoomOperationsOutsideARoomAreRefusedWithoutACallback)
+{
     ScriptedPeer idle(hub, "idle");
     auto connected = peer("connected");
     for (ScriptedPeer* p : {&idle, connected.get()}) {
@@ -241,7 +257,8 @@ TEST_F(RelayTest, RoomOperationsOutsideARoomAreRefusedWithoutACallback) {
     EXPECT_TRUE(connected->client().opLeaveLobby());
 }
 
-TEST_F(RelayTest, ASecondLeaveWhileLeavingIsRefusedWithoutACallback) {
+TEST_F(RelayTest, ASecondLeaveWhileLeavingIsRefusedWithoutACallback)
+{
     auto a = peer("a"), b = peer("b");
     meet(*a, *b);
     EXPECT_TRUE(a->client().opLeaveRoom(true));
@@ -254,7 +271,8 @@ TEST_F(RelayTest, ASecondLeaveWhileLeavingIsRefusedWithoutACallback) {
     EXPECT_TRUE(b->client().currentRoom()->player(1)->isInactive);  // the first leave kept the seat
 }
 
-TEST_F(RelayTest, ConnectWhileConnectedAnswersSuccessAgainAndKeepsTheRoom) {
+TEST_F(RelayTest, ConnectWhileConnectedAnswersSuccessAgainAndKeepsTheRoom)
+{
     auto a = peer("a"), b = peer("b");
     meet(*a, *b);
     EXPECT_TRUE(a->client().connect({"a", "Android"}));
@@ -273,7 +291,8 @@ TEST_F(RelayTest, ConnectWhileConnectedAnswersSuccessAgainAndKeepsTheRoom) {
     EXPECT_FALSE(c.client().connect({"c", "Android"}));  // the first answer is still on its way
 }
 
-TEST_F(RelayTest, OnlyTheSeatHolderComesBackIntoAClosedRoom) {
+TEST_F(RelayTest, OnlyTheSeatHolderComesBackIntoAClosedRoom)
+{
     auto a = peer("a"), b = peer("b"), newcomer = peer("newcomer");
     meet(*a, *b);
     a->client().setRoomOpen(false);
@@ -285,14 +304,16 @@ TEST_F(RelayTest, OnlyTheSeatHolderComesBackIntoAClosedRoom) {
     EXPECT_TRUE(b->rejoinNow("room"));
 }
 
-TEST_F(RelayTest, AUserIdWithAnActiveSeatCannotJoinTheRoomTwice) {
+TEST_F(RelayTest, AUserIdWithAnActiveSeatCannotJoinTheRoomTwice)
+{
     auto a = peer("a"), twin = peer("a");
     ASSERT_TRUE(a->joinOrCreateNow("room", twoPlayerRoom()));
     EXPECT_FALSE(twin->joinOrCreateNow("room", twoPlayerRoom()));
     EXPECT_TRUE(heardLine(*twin, "joinOrCreateRoomReturn 0 7"));
 }
 
-TEST_F(RelayTest, HooksFailRefuseAndDrop) {
+TEST_F(RelayTest, HooksFailRefuseAndDrop)
+{
     ScriptedPeer a(hub, "a");
     hub->failNextConnect(42);
     EXPECT_FALSE(a.connectNow());
@@ -318,10 +339,12 @@ TEST_F(RelayTest, HooksFailRefuseAndDrop) {
     EXPECT_TRUE(hub->room("room")->player(1)->isInactive);
 }
 
-TEST_F(RelayTest, TheFactoryGivesClientsOfTheSharedHubUntilAnotherIsSet) {
+TEST_F(RelayTest, TheFactoryGivesClientsOfTheSharedHubUntilAnotherIsSet)
+{
     relay::resetForTests();
     ScriptedPeer witness(sharedHub(), "witness");
-    struct Quiet : Listener {} listener;
+    struct Quiet : Listener {
+    } listener;
     auto client = relay::createClient(listener, ClientOptions{"app", "1.0"});
     client->connect({"game", "Android"});
     client->opJoinOrCreateRoom("x", twoPlayerRoom());  // refused: the connect has not been answered

@@ -9,14 +9,16 @@ using namespace relay;
 
 namespace {
 
-std::string bytes(std::initializer_list<int> list) {
+std::string bytes(std::initializer_list<int> list)
+{
     std::string out;
     for (int b : list) out.push_back(static_cast<char>(b));
     return out;
 }
 
 // A body of `depth` arrays, each inside the one before.
-Message nested(size_t depth) {
+Message nested(size_t depth)
+{
     Value inner;
     for (size_t i = 1; i < depth; ++i) inner = Value::array({inner});
     Message message{Kind::RaiseEvent, {}};
@@ -24,14 +26,16 @@ Message nested(size_t depth) {
     return message;
 }
 
-TEST(RelayWireTest, EveryValueTypeComesBackAsItWasSent) {
+TEST(RelayWireTest, EveryValueTypeComesBackAsItWasSent)
+{
     Table player;
     player.set(std::string("PlayerInfo"), Value::text(std::string("{\"a\":1}\0tail", 12)));
     player.set(-5, Value::float32(-0.25f));
     Message sent{Kind::PlayerJoined, {}};
     sent.body.set(kPlayer, Value::table(player));
-    sent.body.set(kPayload, Value::array({Value(), Value::boolean(true), Value::byte(255), Value::int32(INT32_MIN),
-                                          Value::float32(INFINITY), Value::text(""), Value::table({}), Value::array({})}));
+    sent.body.set(kPayload,
+                  Value::array({Value(), Value::boolean(true), Value::byte(255), Value::int32(INT32_MIN),
+                                Value::float32(INFINITY), Value::text(""), Value::table({}), Value::array({})}));
     const std::optional<std::string> wire = encodeMessage(sent);
     ASSERT_TRUE(wire);
     std::string error;
@@ -42,16 +46,18 @@ TEST(RelayWireTest, EveryValueTypeComesBackAsItWasSent) {
 }
 
 // The bytes the server's README documents.
-TEST(RelayWireTest, AMessageIsVersionKindThenTheBodyTable) {
+TEST(RelayWireTest, AMessageIsVersionKindThenTheBodyTable)
+{
     Message event{Kind::RaiseEvent, {}};
     event.body.set(kCode, Value::byte(7));
     event.body.set(std::string("k"), Value::int32(-2));
-    EXPECT_EQ(encodeMessage(event), bytes({1, 7, 6, 2, 0, 0, 0,                  // version, kind, table of 2
-                                           3, 13, 0, 0, 0, 2, 7,                 // int32 key 13: byte 7
-                                           5, 1, 0, 0, 0, 'k', 3, 0xfe, 0xff, 0xff, 0xff}));  // text key "k": int32 -2
+    EXPECT_EQ(encodeMessage(event), bytes({1, 7,  6, 2, 0, 0,   0,  // version, kind, table of 2
+                                           3, 13, 0, 0, 0, 2,   7,  // int32 key 13: byte 7
+                                           5, 1,  0, 0, 0, 'k', 3, 0xfe, 0xff, 0xff, 0xff}));  // text key "k": int32 -2
 }
 
-TEST(RelayWireTest, MalformedMessagesAreRefused) {
+TEST(RelayWireTest, MalformedMessagesAreRefused)
+{
     const WireLimits limits{64, 4, 3};
     const struct {
         const char* what;
@@ -65,10 +71,12 @@ TEST(RelayWireTest, MalformedMessagesAreRefused) {
         {"unknown type", bytes({1, 7, 6, 1, 0, 0, 0, 3, 1, 0, 0, 0, 9})},
         {"bool key", bytes({1, 7, 6, 1, 0, 0, 0, 1, 1, 0})},
         {"same key twice", bytes({1, 7, 6, 2, 0, 0, 0, 3, 1, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0})},
-        {"table over its entry limit", bytes({1, 7, 6, 4, 0, 0, 0, 3, 1, 0, 0, 0, 0, 3, 2, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0})},
+        {"table over its entry limit",
+         bytes({1, 7, 6, 4, 0, 0, 0, 3, 1, 0, 0, 0, 0, 3, 2, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0})},
         {"array longer than the message", bytes({1, 7, 6, 1, 0, 0, 0, 3, 1, 0, 0, 0, 7, 0xff, 0xff, 0xff, 0xff})},
         {"text longer than the message", bytes({1, 7, 6, 1, 0, 0, 0, 3, 1, 0, 0, 0, 5, 0xff, 0xff, 0xff, 0x7f, 'a'})},
-        {"nested deeper than the limit", bytes({1, 7, 6, 1, 0, 0, 0, 3, 1, 0, 0, 0, 7, 1, 0, 0, 0, 7, 1, 0, 0, 0, 7, 1, 0, 0, 0, 7, 0, 0, 0, 0})},
+        {"nested deeper than the limit",
+         bytes({1, 7, 6, 1, 0, 0, 0, 3, 1, 0, 0, 0, 7, 1, 0, 0, 0, 7, 1, 0, 0, 0, 7, 1, 0, 0, 0, 7, 0, 0, 0, 0})},
         {"over the size limit", std::string(65, '\1')},
     };
     for (const auto& c : cases) {
@@ -78,7 +86,8 @@ TEST(RelayWireTest, MalformedMessagesAreRefused) {
     }
 }
 
-TEST(RelayWireTest, EveryCutOffMessageIsRefused) {
+TEST(RelayWireTest, EveryCutOffMessageIsRefused)
+{
     Message sent = nested(5);
     sent.body.set(std::string("name"), Value::text("room"));
     const std::string wire = *encodeMessage(sent);
@@ -88,7 +97,8 @@ TEST(RelayWireTest, EveryCutOffMessageIsRefused) {
     }
 }
 
-TEST(RelayWireTest, TheLimitsHoldBothWays) {
+TEST(RelayWireTest, TheLimitsHoldBothWays)
+{
     const WireLimits limits;
     std::string error;
     // At the depth limit a message goes through; one deeper is neither sent nor read.

@@ -14,12 +14,14 @@ using namespace engine;
 
 namespace {
 
-void expectNear(Vec2 actual, Vec2 expected) {
+void expectNear(Vec2 actual, Vec2 expected)
+{
     EXPECT_NEAR(actual.x, expected.x, 1e-3);
     EXPECT_NEAR(actual.y, expected.y, 1e-3);
 }
 
-TEST_F(EngineTest, WeakRefReadsNullOnceTheNodeIsFreed) {
+TEST_F(EngineTest, WeakRefReadsNullOnceTheNodeIsFreed)
+{
     Node* node = Node::create();
     WeakRef<Node> weak(node);
     scene()->addChild(node);
@@ -31,7 +33,8 @@ TEST_F(EngineTest, WeakRefReadsNullOnceTheNodeIsFreed) {
     EXPECT_EQ(weak.get(), nullptr);
 }
 
-TEST_F(EngineTest, UserObjectStaysAliveWithItsNode) {
+TEST_F(EngineTest, UserObjectStaysAliveWithItsNode)
+{
     Node* holder = addBox(1, 1);
     Node* kept = Node::create();
     WeakRef<Node> weak(kept);
@@ -43,7 +46,8 @@ TEST_F(EngineTest, UserObjectStaysAliveWithItsNode) {
     EXPECT_FALSE(weak);
 }
 
-TEST_F(EngineTest, ChildrenSortByZThenInsertionAndZCanChange) {
+TEST_F(EngineTest, ChildrenSortByZThenInsertionAndZCanChange)
+{
     Node* a = Node::create();
     Node* b = Node::create();
     Node* c = Node::create();
@@ -66,7 +70,8 @@ TEST_F(EngineTest, ChildrenSortByZThenInsertionAndZCanChange) {
     EXPECT_EQ(scene()->getChildByTag(8), nullptr);
 }
 
-TEST_F(EngineTest, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
+TEST_F(EngineTest, RemovingWithCleanupStopsTheSubtreesActionsAndTimers)
+{
     Node* parent = addBox(10, 10);
     Node* child = addBox(10, 10, parent);
     int fired = 0;
@@ -80,7 +85,8 @@ TEST_F(EngineTest, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
     EXPECT_EQ(fired, 0);
 }
 
-TEST_F(EngineTest, TransformsCombinePositionAnchorScaleAndClockwiseRotation) {
+TEST_F(EngineTest, TransformsCombinePositionAnchorScaleAndClockwiseRotation)
+{
     Node* parent = addBox(200, 100);
     parent->setPosition(500, 500);
     parent->setRotation(90);
@@ -104,7 +110,8 @@ TEST_F(EngineTest, TransformsCombinePositionAnchorScaleAndClockwiseRotation) {
     EXPECT_NEAR(box.size.height, 60, 1e-3);
 }
 
-TEST(TextMetricsTest, DeterministicWidthsLinesAndFixedDimensions) {
+TEST(TextMetricsTest, DeterministicWidthsLinesAndFixedDimensions)
+{
     struct Case {
         std::string text;
         float size;
@@ -116,9 +123,9 @@ TEST(TextMetricsTest, DeterministicWidthsLinesAndFixedDimensions) {
         {"Hello", 10, {}, {30, 10}, 1},
         {"", 10, {}, {0, 10}, 1},
         {"ab\nabcd", 10, {}, {24, 20}, 2},
-        {"\xC3\xA9t\xC3\xA9", 10, {}, {18, 10}, 1},       // code points, not bytes
-        {"aaa bbb ccc", 10, {45, 0}, {45, 20}, 2},           // "aaa bbb" is 42 wide
-        {"aaaaaaaaaa b", 10, {30, 0}, {30, 20}, 2},          // a long word stands alone
+        {"\xC3\xA9t\xC3\xA9", 10, {}, {18, 10}, 1},  // code points, not bytes
+        {"aaa bbb ccc", 10, {45, 0}, {45, 20}, 2},   // "aaa bbb" is 42 wide
+        {"aaaaaaaaaa b", 10, {30, 0}, {30, 20}, 2},  // a long word stands alone
         {"aaa bbb", 10, {100, 300}, {100, 300}, 1},
     };
     for (const Case& c : cases) {
@@ -130,7 +137,8 @@ TEST(TextMetricsTest, DeterministicWidthsLinesAndFixedDimensions) {
     }
 }
 
-TEST_F(EngineTest, MenuAlignsItsItemsInARowCentredOnItsOrigin) {
+TEST_F(EngineTest, MenuAlignsItsItemsInARowCentredOnItsOrigin)
+{
     Pictures::get().setSize("Narrow.png", 100, 50);
     Pictures::get().setSize("Wide.png", 300, 50);
     MenuItemImage* first = MenuItemImage::create("Narrow.png", "");
@@ -148,7 +156,8 @@ TEST_F(EngineTest, MenuAlignsItsItemsInARowCentredOnItsOrigin) {
     expectNear(third->getPosition(), {160, 0});
 }
 
-TEST_F(EngineTest, LabelContentSizeFollowsTextAndDimensions) {
+TEST_F(EngineTest, LabelContentSizeFollowsTextAndDimensions)
+{
     Label* label = Label::createWithTTF("Coins", "ARLRDBD.TTF", 50);
     EXPECT_FLOAT_EQ(label->getContentSize().width, 150);
     label->setString("Coins: 1000");
@@ -158,7 +167,8 @@ TEST_F(EngineTest, LabelContentSizeFollowsTextAndDimensions) {
     EXPECT_FLOAT_EQ(label->getContentSize().height, 100);
 }
 
-TEST_F(EngineTest, MissingPictureGivesPlaceholderOrNullWhenStrict) {
+TEST_F(EngineTest, MissingPictureGivesPlaceholderOrNullWhenStrict)
+{
     Pictures::get().setSize("Known.png", 64, 32);
     Pictures::get().markMissing("Gone.png");
 

@@ -10,7 +10,8 @@ using namespace engine;
 
 namespace {
 
-TEST_F(EngineTest, TimerCatchesUpWithinOneFrame) {
+TEST_F(EngineTest, TimerCatchesUpWithinOneFrame)
+{
     Node* node = addBox(1, 1);
     std::vector<uint64_t> fires;
     node->schedule([&](float) { fires.push_back(Director::get().getFrameCount()); }, 0.01f, "fast");
@@ -20,7 +21,8 @@ TEST_F(EngineTest, TimerCatchesUpWithinOneFrame) {
     EXPECT_EQ(fires.size(), 6u);
 }
 
-TEST_F(EngineTest, RepeatCountDelayAndOneShot) {
+TEST_F(EngineTest, RepeatCountDelayAndOneShot)
+{
     Node* node = addBox(1, 1);
     int repeated = 0, once = 0;
     node->schedule([&](float) { ++repeated; }, 0.1f, 2, 0.5f, "three");
@@ -36,12 +38,12 @@ TEST_F(EngineTest, RepeatCountDelayAndOneShot) {
 
 // A timer set up during a frame (here by an action, which runs before the timers) waits for the
 // next frame, even when that frame is long enough for it.
-TEST_F(EngineTest, TimerMadeDuringAFrameDoesNotFireInThatFrame) {
+TEST_F(EngineTest, TimerMadeDuringAFrameDoesNotFireInThatFrame)
+{
     Node* node = addBox(1, 1);
     std::vector<uint64_t> fires;
-    node->runAction(CallFunc::create([&] {
-        node->schedule([&](float) { fires.push_back(Director::get().getFrameCount()); }, 0.01f, "late");
-    }));
+    node->runAction(CallFunc::create(
+        [&] { node->schedule([&](float) { fires.push_back(Director::get().getFrameCount()); }, 0.01f, "late"); }));
     test::step(1, 0.1f);
     EXPECT_TRUE(fires.empty());
     const uint64_t next = Director::get().getFrameCount() + 1;
@@ -50,13 +52,16 @@ TEST_F(EngineTest, TimerMadeDuringAFrameDoesNotFireInThatFrame) {
     EXPECT_EQ(fires.front(), next);
 }
 
-TEST_F(EngineTest, UnschedulingInsideTheCallbackStopsTheCatchUp) {
+TEST_F(EngineTest, UnschedulingInsideTheCallbackStopsTheCatchUp)
+{
     Node* node = addBox(1, 1);
     int fired = 0;
-    node->schedule([&](float) {
-        ++fired;
-        node->unschedule("tick");
-    }, 0.01f, "tick");
+    node->schedule(
+        [&](float) {
+            ++fired;
+            node->unschedule("tick");
+        },
+        0.01f, "tick");
     test::step(1, 0.1f);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(node->isScheduled("tick"));
@@ -64,18 +69,22 @@ TEST_F(EngineTest, UnschedulingInsideTheCallbackStopsTheCatchUp) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(EngineTest, RescheduleByKeyReplacesTheTimer) {
+TEST_F(EngineTest, RescheduleByKeyReplacesTheTimer)
+{
     Node* node = addBox(1, 1);
     std::string log;
-    node->schedule([&](float) {
-        log += "a";
-        node->scheduleOnce([&](float) { log += "b"; }, 0.2f, "key");
-    }, 0.1f, "key");
+    node->schedule(
+        [&](float) {
+            log += "a";
+            node->scheduleOnce([&](float) { log += "b"; }, 0.2f, "key");
+        },
+        0.1f, "key");
     test::advance(0.5);
     EXPECT_EQ(log, "ab");
 }
 
-TEST_F(EngineTest, PerFrameUpdatesRunInSchedulingOrder) {
+TEST_F(EngineTest, PerFrameUpdatesRunInSchedulingOrder)
+{
     std::string order;
     Node* first = addBox(1, 1);
     Node* second = addBox(1, 1);
@@ -85,7 +94,8 @@ TEST_F(EngineTest, PerFrameUpdatesRunInSchedulingOrder) {
     EXPECT_EQ(order, "2121");
 }
 
-TEST_F(EngineTest, NodesOutsideTheRunningSceneRunNothing) {
+TEST_F(EngineTest, NodesOutsideTheRunningSceneRunNothing)
+{
     Node* loose = Node::create();
     loose->retain();
     int fired = 0;
@@ -102,13 +112,16 @@ TEST_F(EngineTest, NodesOutsideTheRunningSceneRunNothing) {
     EXPECT_EQ(loose->getPositionX(), 1);
 }
 
-TEST_F(EngineTest, TimerOfAFreedNodeEndsWithIt) {
+TEST_F(EngineTest, TimerOfAFreedNodeEndsWithIt)
+{
     Node* node = addBox(1, 1);
     int fired = 0;
-    node->schedule([&](float) {
-        ++fired;
-        node->removeFromParent();  // removing itself inside its own timer
-    }, 0.01f, "tick");
+    node->schedule(
+        [&](float) {
+            ++fired;
+            node->removeFromParent();  // removing itself inside its own timer
+        },
+        0.01f, "tick");
     WeakRef<Node> weak(node);
     test::step(1, 0.1f);
     EXPECT_EQ(fired, 1);

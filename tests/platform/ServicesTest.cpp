@@ -21,7 +21,8 @@ struct LocalTimeCase {
     int year, month, day, hour, minute, weekday;
 };
 
-TEST(ClockTest, ManualClockBreaksLocalTimeDownWithItsFixedOffset) {
+TEST(ClockTest, ManualClockBreaksLocalTimeDownWithItsFixedOffset)
+{
     const LocalTimeCase cases[] = {
         {0, kNewYear2026, 2026, 1, 1, 0, 0, 4},
         {330, kNewYear2026, 2026, 1, 1, 5, 30, 4},
@@ -42,7 +43,8 @@ TEST(ClockTest, ManualClockBreaksLocalTimeDownWithItsFixedOffset) {
     }
 }
 
-TEST(ClockTest, InstalledManualClockIsWhatTheGameReads) {
+TEST(ClockTest, InstalledManualClockIsWhatTheGameReads)
+{
     auto manual = std::make_shared<engine::ManualClock>();
     engine::Clock::install(manual);
     ASSERT_EQ(engine::manualClock(), manual.get());
@@ -61,7 +63,8 @@ protected:
     engine::Random& random = engine::Random::get();
 };
 
-TEST_F(RandomTest, DrawsStayInTheirRangeAndReachBothEndsOfAClosedRange) {
+TEST_F(RandomTest, DrawsStayInTheirRangeAndReachBothEndsOfAClosedRange)
+{
     random.seed(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -79,7 +82,8 @@ TEST_F(RandomTest, DrawsStayInTheirRangeAndReachBothEndsOfAClosedRange) {
     EXPECT_TRUE(swapped >= 3 && swapped <= 5);
 }
 
-TEST_F(RandomTest, ForcedValuesComeFirstClampedIntoTheAskedRange) {
+TEST_F(RandomTest, ForcedValuesComeFirstClampedIntoTheAskedRange)
+{
     random.forceNextInts({7, -100, 100});
     random.forceNextReals({0.25, 1.5, -1.0});
     random.forceNextSystem({42u});
@@ -100,7 +104,8 @@ TEST_F(RandomTest, ForcedValuesComeFirstClampedIntoTheAskedRange) {
     EXPECT_EQ(random.randomInt(0, 1000000), afterReset);
 }
 
-TEST_F(RandomTest, TheSameSeedGivesTheSameDraws) {
+TEST_F(RandomTest, TheSameSeedGivesTheSameDraws)
+{
     auto draw = [this] {
         std::vector<double> values;
         for (int i = 0; i < 5; ++i) {
@@ -118,7 +123,8 @@ TEST_F(RandomTest, TheSameSeedGivesTheSameDraws) {
 
 // Without any seeding call, as in the running program: the shared engine takes two OS words (64 bits),
 // the system source a third, so first-run friend codes do not repeat across installs.
-TEST(RandomSeedTest, AFreshInstanceIsSeededFromTheOperatingSystemAtFullWidth) {
+TEST(RandomSeedTest, AFreshInstanceIsSeededFromTheOperatingSystemAtFullWidth)
+{
     struct Draws {
         std::vector<int> engine;
         std::vector<uint32_t> system;
@@ -137,7 +143,8 @@ TEST(RandomSeedTest, AFreshInstanceIsSeededFromTheOperatingSystemAtFullWidth) {
     EXPECT_NE(drawsWith(2).system, plain.system);
 }
 
-TEST(MainQueueTest, WorkPostedFromAnotherThreadRunsOnDrainInPostingOrder) {
+TEST(MainQueueTest, WorkPostedFromAnotherThreadRunsOnDrainInPostingOrder)
+{
     std::vector<int> ran;
     std::thread worker([&ran] {
         for (int i = 0; i < 100; ++i) engine::MainQueue::post([&ran, i] { ran.push_back(i); });
@@ -153,7 +160,8 @@ TEST(MainQueueTest, WorkPostedFromAnotherThreadRunsOnDrainInPostingOrder) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[i], i);
 }
 
-TEST(MainQueueTest, WorkPostedDuringADrainWaitsForTheNextOne) {
+TEST(MainQueueTest, WorkPostedDuringADrainWaitsForTheNextOne)
+{
     int runs = 0;
     engine::MainQueue::post([&runs] {
         ++runs;
@@ -170,7 +178,8 @@ TEST(MainQueueTest, WorkPostedDuringADrainWaitsForTheNextOne) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST(LogTest, CapturedLinesAreFormattedPrintfStyle) {
+TEST(LogTest, CapturedLinesAreFormattedPrintfStyle)
+{
     engine::Log::startCapture();
     engine::log("Server Response : %s (%d)", "ok", 200);
     EXPECT_EQ(engine::Log::captured(), std::vector<std::string>{"Server Response : ok (200)"});
@@ -179,7 +188,8 @@ TEST(LogTest, CapturedLinesAreFormattedPrintfStyle) {
     EXPECT_TRUE(engine::Log::captured().empty());
 }
 
-TEST(SettingsTest, EnvironmentOverridesTheDefaultsAndBadNumbersAreIgnored) {
+TEST(SettingsTest, EnvironmentOverridesTheDefaultsAndBadNumbersAreIgnored)
+{
     const engine::Settings defaults;
     setenv("SPIDER_SERVER_URL", "http://example.test:1", 1);
     setenv("SPIDER_STORE", "/tmp/spider.db", 1);
@@ -198,8 +208,8 @@ TEST(SettingsTest, EnvironmentOverridesTheDefaultsAndBadNumbersAreIgnored) {
     EXPECT_EQ(s.relayAddress, defaults.relayAddress);
     EXPECT_TRUE(engine::Log::contains("SPIDER_HTTP_TIMEOUT_MS"));
 
-    for (const char* name : {"SPIDER_SERVER_URL", "SPIDER_STORE", "SPIDER_RESOURCES",
-                             "SPIDER_HTTP_CONNECT_TIMEOUT_MS", "SPIDER_HTTP_TIMEOUT_MS"}) {
+    for (const char* name : {"SPIDER_SERVER_URL", "SPIDER_STORE", "SPIDER_RESOURCES", "SPIDER_HTTP_CONNECT_TIMEOUT_MS",
+                             "SPIDER_HTTP_TIMEOUT_MS"}) {
         unsetenv(name);
     }
     engine::Log::reset();

@@ -14,13 +14,15 @@ using skeleton::SkeletonAnimation;
 
 class SkeletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         engine::resetForTests();
         skeleton::SkeletonFiles::reset();
         renderer = engine::RefPtr<skeleton::SkeletonRenderer>(
             skeleton::SkeletonRenderer::create("Pattern_01_01.json", "Pattern_03_07.atlas"));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         renderer = {};
         skeleton::SkeletonFiles::reset();
         engine::resetForTests();
@@ -31,7 +33,8 @@ protected:
     engine::RefPtr<skeleton::SkeletonRenderer> renderer;
 };
 
-TEST_F(SkeletonTest, QueuedAnimationStartsWhenTheCurrentOneEnds) {
+TEST_F(SkeletonTest, QueuedAnimationStartsWhenTheCurrentOneEnds)
+{
     renderer->getSkeletonData()->setAnimationDuration("Jump", 0.3f);
     SkeletonAnimation* spider = makeSpider();
     spider->setAnimation(1, "Idle", true);
@@ -49,7 +52,8 @@ TEST_F(SkeletonTest, QueuedAnimationStartsWhenTheCurrentOneEnds) {
     EXPECT_TRUE(spider->getQueue(1).empty());
 }
 
-TEST_F(SkeletonTest, TracksAdvanceWithTheFramesOfTheRunningScene) {
+TEST_F(SkeletonTest, TracksAdvanceWithTheFramesOfTheRunningScene)
+{
     engine::Scene* scene = engine::Scene::create();
     engine::Director::get().runWithScene(scene);
     SkeletonAnimation* spider = makeSpider();
@@ -65,7 +69,8 @@ TEST_F(SkeletonTest, TracksAdvanceWithTheFramesOfTheRunningScene) {
     EXPECT_EQ(spider->getCurrentAnimation(0), "Aggressive_To_Idle");
 }
 
-TEST_F(SkeletonTest, ChangedDurationIsSeenByEverySkeletonOfTheData) {
+TEST_F(SkeletonTest, ChangedDurationIsSeenByEverySkeletonOfTheData)
+{
     SkeletonAnimation* first = makeSpider();
     SkeletonAnimation* second = makeSpider();
     first->getSkeletonData()->setAnimationDuration("Jump_Back", 0.5f);
@@ -81,7 +86,8 @@ TEST_F(SkeletonTest, ChangedDurationIsSeenByEverySkeletonOfTheData) {
     EXPECT_EQ(second->getCurrentAnimation(1), "Idle");
 }
 
-TEST_F(SkeletonTest, UnknownAnimationIsLoggedAndIgnored) {
+TEST_F(SkeletonTest, UnknownAnimationIsLoggedAndIgnored)
+{
     renderer->getSkeletonData()->declareAnimations({"Idle", "Jump"});
     SkeletonAnimation* spider = makeSpider();
     spider->setAnimation(1, "Idle", true);
@@ -94,7 +100,8 @@ TEST_F(SkeletonTest, UnknownAnimationIsLoggedAndIgnored) {
     EXPECT_TRUE(engine::Log::contains("Dance"));
 }
 
-TEST_F(SkeletonTest, MissingFileGivesAnEmptyNodeThatIsHarmlessToAnimate) {
+TEST_F(SkeletonTest, MissingFileGivesAnEmptyNodeThatIsHarmlessToAnimate)
+{
     skeleton::SkeletonFiles::markMissing("Female_03_07.atlas");
     engine::RefPtr<skeleton::SkeletonRenderer> missing(
         skeleton::SkeletonRenderer::create("Female_01.json", "Female_03_07.atlas"));
@@ -109,7 +116,8 @@ TEST_F(SkeletonTest, MissingFileGivesAnEmptyNodeThatIsHarmlessToAnimate) {
     EXPECT_FLOAT_EQ(spider->getBoundingBox().size.width, 0);
 }
 
-TEST_F(SkeletonTest, BoundingBoxFollowsTheBoundsScaleAndRotation) {
+TEST_F(SkeletonTest, BoundingBoxFollowsTheBoundsScaleAndRotation)
+{
     renderer->getSkeletonData()->setLocalBounds(engine::Rect(-50, 0, 100, 200));
     SkeletonAnimation* spider = makeSpider();
     spider->setPosition(500, 500);

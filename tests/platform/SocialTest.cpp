@@ -16,7 +16,8 @@ namespace {
 struct RecordingListener : Listener {
     std::vector<std::string> logins;
     std::vector<std::pair<std::string, std::string>> replies;
-    void onLogin(bool success, const std::string& message) override {
+    void onLogin(bool success, const std::string& message) override
+    {
         logins.push_back((success ? "ok " : "failed ") + message);
     }
     void onAPI(const std::string& tag, const std::string& reply) override { replies.emplace_back(tag, reply); }
@@ -24,14 +25,16 @@ struct RecordingListener : Listener {
 
 class SocialTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Plugin::get().reset();
         engine::MainQueue::clear();
         engine::KeyValueStore::open("");
         Plugin::get().init();
         Plugin::get().setListener(&listener);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Plugin::get().reset();
         engine::MainQueue::clear();
     }
@@ -42,7 +45,8 @@ protected:
     std::shared_ptr<ScriptedSocial> scripted = std::make_shared<ScriptedSocial>();
 };
 
-TEST_F(SocialTest, ScriptedLoginReportsAndLogsIn) {
+TEST_F(SocialTest, ScriptedLoginReportsAndLogsIn)
+{
     useScripted();
     Plugin::get().login({"email", "public_profile"});
     ASSERT_EQ(scripted->logins().size(), 1u);
@@ -60,7 +64,8 @@ TEST_F(SocialTest, ScriptedLoginReportsAndLogsIn) {
     EXPECT_EQ(scripted->logouts(), 1);
 }
 
-TEST_F(SocialTest, ScriptedGraphRequestsWaitForTheirAnswer) {
+TEST_F(SocialTest, ScriptedGraphRequestsWaitForTheirAnswer)
+{
     useScripted();
     Plugin::get().api("me", GraphMethod::Get, {{"fields", "id,name"}}, "me_more");
     Plugin::get().api("friend", GraphMethod::Get, {}, "other_more");
@@ -76,7 +81,8 @@ TEST_F(SocialTest, ScriptedGraphRequestsWaitForTheirAnswer) {
     EXPECT_THROW(scripted->answerApi(0, "{}"), std::out_of_range);
 }
 
-TEST_F(SocialTest, LocalProfileLogsInOnTheNextFrameAndStaysLoggedIn) {
+TEST_F(SocialTest, LocalProfileLogsInOnTheNextFrameAndStaysLoggedIn)
+{
     Plugin::get().login({"email", "public_profile"});
     EXPECT_TRUE(listener.logins.empty());
     engine::MainQueue::drain();
@@ -89,7 +95,8 @@ TEST_F(SocialTest, LocalProfileLogsInOnTheNextFrameAndStaysLoggedIn) {
     EXPECT_FALSE(Plugin::get().isLoggedIn());
 }
 
-TEST_F(SocialTest, LocalProfileAnswersMeWithAProfileAndRefusesWhenLoggedOut) {
+TEST_F(SocialTest, LocalProfileAnswersMeWithAProfileAndRefusesWhenLoggedOut)
+{
     Plugin::get().api("me", GraphMethod::Get, {}, "me_more");
     Plugin::get().login({});
     engine::MainQueue::drain();

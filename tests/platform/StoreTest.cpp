@@ -11,7 +11,8 @@ namespace {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { KeyValueStore::open(dir.file("store.db")); }
-    void TearDown() override {
+    void TearDown() override
+    {
         KeyValueStore::reset();
         engine::Log::reset();
     }
@@ -20,7 +21,8 @@ protected:
     TempDir dir;
 };
 
-TEST_F(StoreTest, NeverWrittenKeysReadAsZeroOrTheGivenDefault) {
+TEST_F(StoreTest, NeverWrittenKeysReadAsZeroOrTheGivenDefault)
+{
     EXPECT_FALSE(store().getBool("absent"));
     EXPECT_EQ(store().getInt("absent"), 0);
     EXPECT_EQ(store().getFloat("absent"), 0.0f);
@@ -32,7 +34,8 @@ TEST_F(StoreTest, NeverWrittenKeysReadAsZeroOrTheGivenDefault) {
     EXPECT_FALSE(store().has("absent"));
 }
 
-TEST_F(StoreTest, WritesAreVisibleAtOnceAndSurviveARestartOnlyAfterFlush) {
+TEST_F(StoreTest, WritesAreVisibleAtOnceAndSurviveARestartOnlyAfterFlush)
+{
     const std::string awkwardText = "it's \"quoted\"; DROP TABLE kv; -- \xC3\xA5";
     store().setBool("flag", true);
     store().setInt("coins", -2147483647 - 1);
@@ -55,7 +58,8 @@ TEST_F(StoreTest, WritesAreVisibleAtOnceAndSurviveARestartOnlyAfterFlush) {
     EXPECT_EQ(store().getString("name"), awkwardText);
 }
 
-TEST_F(StoreTest, ACrashDropsOnlyTheUnflushedWrites) {
+TEST_F(StoreTest, ACrashDropsOnlyTheUnflushedWrites)
+{
     store().setInt("kept", 1);
     store().setInt("overwritten", 1);
     store().flush();
@@ -74,7 +78,8 @@ TEST_F(StoreTest, ACrashDropsOnlyTheUnflushedWrites) {
     EXPECT_FALSE(store().has("fresh"));
 }
 
-TEST_F(StoreTest, RemoveHidesTheKeyAtOnceAndIsDurableAtFlush) {
+TEST_F(StoreTest, RemoveHidesTheKeyAtOnceAndIsDurableAtFlush)
+{
     store().setString("gone", "x");
     store().flush();
     store().remove("gone");
@@ -86,7 +91,8 @@ TEST_F(StoreTest, RemoveHidesTheKeyAtOnceAndIsDurableAtFlush) {
     EXPECT_FALSE(store().has("gone"));
 }
 
-TEST_F(StoreTest, AValueReadAsAnotherTypeIsConverted) {
+TEST_F(StoreTest, AValueReadAsAnotherTypeIsConverted)
+{
     store().setString("number", "12");
     store().setInt("count", 7);
     store().setString("huge", "1e30");
@@ -97,7 +103,8 @@ TEST_F(StoreTest, AValueReadAsAnotherTypeIsConverted) {
     EXPECT_EQ(store().getInt("huge"), 0);
 }
 
-TEST_F(StoreTest, InMemoryStoreKeepsFlushedValuesAcrossARestart) {
+TEST_F(StoreTest, InMemoryStoreKeepsFlushedValuesAcrossARestart)
+{
     KeyValueStore::open("");
     store().setInt("durable", 1);
     store().flush();
@@ -107,7 +114,8 @@ TEST_F(StoreTest, InMemoryStoreKeepsFlushedValuesAcrossARestart) {
     EXPECT_FALSE(store().has("lost"));
 }
 
-TEST_F(StoreTest, AFlushThatCannotWriteFailsAndKeepsTheWritesPending) {
+TEST_F(StoreTest, AFlushThatCannotWriteFailsAndKeepsTheWritesPending)
+{
     engine::Log::startCapture();
     KeyValueStore::open(dir.file("no-such-folder/store.db"));
     store().setInt("coins", 5);

@@ -14,13 +14,15 @@ namespace {
 
 class TouchTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         Pictures::get().setSize("Button.png", 100, 50);
     }
 
     // A menu at the origin of `parent` holding one button at `position`.
-    MenuItemImage* addButton(Vec2 position, Node* parent = nullptr) {
+    MenuItemImage* addButton(Vec2 position, Node* parent = nullptr)
+    {
         MenuItemImage* item = MenuItemImage::create("Button.png", "Button_Pressed.png", [this](Ref* sender) {
             taps.push_back(static_cast<MenuItemImage*>(sender));
             selectedDuringCallback = static_cast<MenuItem*>(sender)->isSelected();
@@ -34,7 +36,8 @@ protected:
     bool selectedDuringCallback = true;
 };
 
-TEST_F(TouchTest, MenuHitsThroughTransformsAndIgnoresHiddenDisabledOrScaledAway) {
+TEST_F(TouchTest, MenuHitsThroughTransformsAndIgnoresHiddenDisabledOrScaledAway)
+{
     Node* panel = addBox(400, 400);
     panel->setPosition(500, 500);
     panel->setScale(2);
@@ -70,7 +73,8 @@ TEST_F(TouchTest, MenuHitsThroughTransformsAndIgnoresHiddenDisabledOrScaledAway)
     EXPECT_EQ(taps.size(), 2u);
 }
 
-TEST_F(TouchTest, MenuUnselectsBeforeTheCallbackAndCallsOnlyIfStillOverTheItem) {
+TEST_F(TouchTest, MenuUnselectsBeforeTheCallbackAndCallsOnlyIfStillOverTheItem)
+{
     MenuItemImage* item = addButton({540, 960});
     test::touchDown({540, 960});
     EXPECT_TRUE(item->isSelected());
@@ -86,7 +90,8 @@ TEST_F(TouchTest, MenuUnselectsBeforeTheCallbackAndCallsOnlyIfStillOverTheItem) 
     EXPECT_FALSE(item->isSelected());
 }
 
-TEST_F(TouchTest, OnlyTheDisabledPictureIsDrawnAtItsOwnOpacity) {
+TEST_F(TouchTest, OnlyTheDisabledPictureIsDrawnAtItsOwnOpacity)
+{
     MenuItemImage* item = MenuItemImage::create("Button.png", "Button.png", "Button.png");
     item->setDisabledImageOpacity(200);
     item->setOpacity(0);
@@ -100,7 +105,8 @@ TEST_F(TouchTest, OnlyTheDisabledPictureIsDrawnAtItsOwnOpacity) {
     EXPECT_EQ(withoutDisabledPicture->getDisplayedImageOpacity(), 255);
 }
 
-TEST_F(TouchTest, FrontMostClaimantWinsAndSwallowsUnlessToldNot) {
+TEST_F(TouchTest, FrontMostClaimantWinsAndSwallowsUnlessToldNot)
+{
     MenuItemImage* back = addButton({540, 960});
     MenuItemImage* front = addButton({540, 960});
     std::vector<std::string> seen;
@@ -127,7 +133,8 @@ TEST_F(TouchTest, FrontMostClaimantWinsAndSwallowsUnlessToldNot) {
     (void)back;
 }
 
-TEST_F(TouchTest, CallbackRemovingItsOwnMenuIsHarmless) {
+TEST_F(TouchTest, CallbackRemovingItsOwnMenuIsHarmless)
+{
     Node* popup = addBox(1080, 1920);
     MenuItemImage* close = MenuItemImage::create("Button.png", "", [&](Ref*) { popup->removeFromParent(); });
     close->setPosition(540, 960);
@@ -140,7 +147,8 @@ TEST_F(TouchTest, CallbackRemovingItsOwnMenuIsHarmless) {
     test::tapAt({540, 960});
 }
 
-TEST_F(TouchTest, MenuRemovedMidTouchGetsNoTap) {
+TEST_F(TouchTest, MenuRemovedMidTouchGetsNoTap)
+{
     MenuItemImage* item = addButton({540, 960});
     Node* menu = item->getParent();
     menu->retain();  // still alive, only off the screen, kept to be shown again
@@ -152,7 +160,8 @@ TEST_F(TouchTest, MenuRemovedMidTouchGetsNoTap) {
 }
 
 // The screen changes under a finger: lifting it reaches nothing on the new screen.
-TEST_F(TouchTest, TouchBegunInTheOldSceneDoesNotReachTheNewOne) {
+TEST_F(TouchTest, TouchBegunInTheOldSceneDoesNotReachTheNewOne)
+{
     MenuItemImage* old = addButton({540, 960});
     test::touchDown({540, 960});
     ASSERT_TRUE(old->isSelected());
@@ -177,7 +186,8 @@ TEST_F(TouchTest, TouchBegunInTheOldSceneDoesNotReachTheNewOne) {
     EXPECT_TRUE(seen.empty()) << seen.front();
 }
 
-TEST_F(TouchTest, TransferredClaimCancelsTheChildAndFeedsTheNewOwner) {
+TEST_F(TouchTest, TransferredClaimCancelsTheChildAndFeedsTheNewOwner)
+{
     MenuItemImage* item = addButton({540, 960});
     Node* list = addBox(1080, 1920);
     auto scroller = std::make_shared<TouchClaimListener>();
@@ -195,7 +205,8 @@ TEST_F(TouchTest, TransferredClaimCancelsTheChildAndFeedsTheNewOwner) {
     EXPECT_TRUE(taps.empty());
 }
 
-TEST_F(TouchTest, BackKeyReachesEveryKeyListener) {
+TEST_F(TouchTest, BackKeyReachesEveryKeyListener)
+{
     int backs = 0;
     for (int i = 0; i < 2; ++i) {
         auto listener = std::make_shared<KeyListener>();

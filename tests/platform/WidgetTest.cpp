@@ -20,7 +20,8 @@ using Phase = Widget::TouchEventType;
 
 class WidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         engine::resetForTests();
         scene = engine::Scene::create();
         engine::Director::get().runWithScene(scene);
@@ -37,7 +38,8 @@ protected:
     static constexpr float kListHeight = 1000;
     static constexpr float kItemHeight = 400;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         WidgetTest::SetUp();
         list = engine::ListView::create();
         list->setContentSize({1080, kListHeight});
@@ -67,7 +69,8 @@ protected:
     std::vector<int> selections;
 };
 
-TEST_F(ListViewTest, ItemsAreLaidOutFromTheTopWithPaddingAndMargins) {
+TEST_F(ListViewTest, ItemsAreLaidOutFromTheTopWithPaddingAndMargins)
+{
     const float listTop = kListY + kListHeight;
     for (int i = 0; i < 5; ++i) {
         const engine::Rect box = list->getItem(i)->getBoundingBox();
@@ -78,7 +81,8 @@ TEST_F(ListViewTest, ItemsAreLaidOutFromTheTopWithPaddingAndMargins) {
     }
 }
 
-TEST_F(ListViewTest, ScrollOffsetIsClampedAtBothEnds) {
+TEST_F(ListViewTest, ScrollOffsetIsClampedAtBothEnds)
+{
     // 20 + 5 x 400 + 4 x 10 + 100 = 2160 of content in a 1000-high list.
     const float maxOffset = 1160;
     EXPECT_FLOAT_EQ(list->getMaxScrollOffset(), maxOffset);
@@ -89,9 +93,12 @@ TEST_F(ListViewTest, ScrollOffsetIsClampedAtBothEnds) {
     engine::test::drag({540, 600}, {540, 1450});
     engine::test::drag({540, 600}, {540, 1450});
     EXPECT_FLOAT_EQ(list->getScrollOffset(), maxOffset);
-    EXPECT_FLOAT_EQ(list->getItem(4)->convertToWorldSpace({0, 0}).y, kListY + 100) << "last item above the bottom padding";
+    EXPECT_FLOAT_EQ(list->getItem(4)->convertToWorldSpace({0, 0}).y, kListY + 100)
+        << "last item above the bottom padding";
 
-    const struct { float asked, expected; } cases[] = {{-50, 0}, {300, 300}, {5000, maxOffset}};
+    const struct {
+        float asked, expected;
+    } cases[] = {{-50, 0}, {300, 300}, {5000, maxOffset}};
     for (const auto& c : cases) {
         list->setScrollOffset(c.asked);
         EXPECT_FLOAT_EQ(list->getScrollOffset(), c.expected) << "asked " << c.asked;
@@ -102,7 +109,8 @@ TEST_F(ListViewTest, ScrollOffsetIsClampedAtBothEnds) {
     EXPECT_FLOAT_EQ(list->getScrollOffset(), maxOffset);
 }
 
-TEST_F(ListViewTest, RemovingItemsLaysTheRestOutAgainAndKeepsTheOffsetInRange) {
+TEST_F(ListViewTest, RemovingItemsLaysTheRestOutAgainAndKeepsTheOffsetInRange)
+{
     engine::test::tapAt(centreOf(2));
     engine::Widget* second = list->getItem(1);
     list->setScrollOffset(list->getMaxScrollOffset());
@@ -128,7 +136,8 @@ TEST_F(ListViewTest, RemovingItemsLaysTheRestOutAgainAndKeepsTheOffsetInRange) {
     EXPECT_FLOAT_EQ(list->getScrollOffset(), 0) << "an empty list does not scroll";
 }
 
-TEST_F(ListViewTest, DragPastTheThresholdScrollsAndCancelsTheItemsTouch) {
+TEST_F(ListViewTest, DragPastTheThresholdScrollsAndCancelsTheItemsTouch)
+{
     const Vec2 start = centreOf(0);
     engine::test::touchDown(start);
     engine::test::touchMove(start + Vec2(0, 5));  // within the threshold: still the item's
@@ -143,13 +152,15 @@ TEST_F(ListViewTest, DragPastTheThresholdScrollsAndCancelsTheItemsTouch) {
     EXPECT_TRUE(selections.empty()) << "a drag selects nothing";
 }
 
-TEST_F(ListViewTest, TapOnAnItemEndsItsTouchAndSelectsIt) {
+TEST_F(ListViewTest, TapOnAnItemEndsItsTouchAndSelectsIt)
+{
     engine::test::tapAt(centreOf(1));
     EXPECT_EQ(phases[1], (std::vector<Phase>{Phase::Began, Phase::Ended}));
     EXPECT_EQ(selections, std::vector<int>{1});
 }
 
-TEST_F(ListViewTest, DisabledListNeitherScrollsNorPassesTouches) {
+TEST_F(ListViewTest, DisabledListNeitherScrollsNorPassesTouches)
+{
     list->setEnabled(false);
     engine::test::tapAt(centreOf(0));
     engine::test::drag(centreOf(0), centreOf(0) + Vec2(0, 300));
@@ -159,7 +170,8 @@ TEST_F(ListViewTest, DisabledListNeitherScrollsNorPassesTouches) {
     EXPECT_TRUE(selections.empty());
 }
 
-TEST_F(ListViewTest, TouchOutsideTheListNeverReachesAnItemThatReachesThere) {
+TEST_F(ListViewTest, TouchOutsideTheListNeverReachesAnItemThatReachesThere)
+{
     // Item 2 spans y 660 down to 260, past the list's bottom edge at 500.
     engine::test::tapAt({540, 300});
     EXPECT_TRUE(phases[2].empty());
@@ -168,10 +180,11 @@ TEST_F(ListViewTest, TouchOutsideTheListNeverReachesAnItemThatReachesThere) {
     EXPECT_EQ(phases[2], (std::vector<Phase>{Phase::Began, Phase::Ended}));
 }
 
-TEST_F(ListViewTest, MenuInsideAnItemFollowsTheListsDragsAndClipping) {
+TEST_F(ListViewTest, MenuInsideAnItemFollowsTheListsDragsAndClipping)
+{
     int activations = 0;
-    engine::MenuItemImage* button = engine::MenuItemImage::create("Matches_Box_Leave_02.png", "Matches_Box_Leave_02.png",
-                                                                  [&](engine::Ref*) { ++activations; });
+    engine::MenuItemImage* button = engine::MenuItemImage::create(
+        "Matches_Box_Leave_02.png", "Matches_Box_Leave_02.png", [&](engine::Ref*) { ++activations; });
     button->setContentSize({200, 200});
     button->setPosition(500, 300);
     engine::Menu* menu = engine::Menu::create(button);
@@ -192,13 +205,15 @@ TEST_F(ListViewTest, MenuInsideAnItemFollowsTheListsDragsAndClipping) {
     EXPECT_EQ(activations, 1);
 }
 
-TEST_F(ListViewTest, DragOverItemsThatTakeNoTouchesScrollsTheList) {
+TEST_F(ListViewTest, DragOverItemsThatTakeNoTouchesScrollsTheList)
+{
     for (Widget* item : list->getItems()) item->setTouchEnabled(false);
     engine::test::drag({540, 900}, {540, 1200});
     EXPECT_FLOAT_EQ(list->getScrollOffset(), 300);
 }
 
-TEST_F(WidgetTest, TouchReleasedOffTheButtonIsCancelledNotEnded) {
+TEST_F(WidgetTest, TouchReleasedOffTheButtonIsCancelledNotEnded)
+{
     engine::Button* button = engine::Button::create("Gems_Buy.png", "Gems_Buy_Pressed.png");
     ASSERT_NE(button, nullptr);
     button->setContentSize({200, 100});
@@ -219,7 +234,8 @@ TEST_F(WidgetTest, TouchReleasedOffTheButtonIsCancelledNotEnded) {
 
 // A button taken off the screen while the finger is on it, kept for later or cleaned up:
 // lifting the finger taps nothing.
-TEST_F(WidgetTest, WidgetRemovedMidTouchGetsNoTap) {
+TEST_F(WidgetTest, WidgetRemovedMidTouchGetsNoTap)
+{
     for (bool cleanup : {false, true}) {
         SCOPED_TRACE(cleanup);
         engine::Button* button = engine::Button::create("Gems_Buy.png", "Gems_Buy_Pressed.png");
@@ -240,7 +256,8 @@ TEST_F(WidgetTest, WidgetRemovedMidTouchGetsNoTap) {
     }
 }
 
-TEST_F(WidgetTest, WidgetsAndMenusShareTheFrontMostFirstDispatch) {
+TEST_F(WidgetTest, WidgetsAndMenusShareTheFrontMostFirstDispatch)
+{
     const struct {
         const char* name;
         bool imageInFront, touchEnabled, swallows, enabled;
@@ -277,8 +294,12 @@ TEST_F(WidgetTest, WidgetsAndMenusShareTheFrontMostFirstDispatch) {
     }
 }
 
-TEST_F(WidgetTest, DisabledButtonShowsItsDisabledPictureAndIgnoresTaps) {
-    const struct { const char* disabledPicture; const char* shown; } cases[] = {
+TEST_F(WidgetTest, DisabledButtonShowsItsDisabledPictureAndIgnoresTaps)
+{
+    const struct {
+        const char* disabledPicture;
+        const char* shown;
+    } cases[] = {
         {"Gems_Buy_Disabled.png", "Gems_Buy_Disabled.png"},
         {"", "Gems_Buy.png"},
     };
@@ -298,9 +319,10 @@ TEST_F(WidgetTest, DisabledButtonShowsItsDisabledPictureAndIgnoresTaps) {
     }
 }
 
-TEST_F(WidgetTest, CheckBoxFiresOnlyOnTapsAndNotWhenSetFromCode) {
-    engine::CheckBox* box = engine::CheckBox::create({"Setting_Off.png", "Setting_On.png", "Setting_On.png",
-                                                      "Setting_Off.png", "Setting_On.png"});
+TEST_F(WidgetTest, CheckBoxFiresOnlyOnTapsAndNotWhenSetFromCode)
+{
+    engine::CheckBox* box = engine::CheckBox::create(
+        {"Setting_Off.png", "Setting_On.png", "Setting_On.png", "Setting_Off.png", "Setting_On.png"});
     ASSERT_NE(box, nullptr);
     box->setZoomScale(0);
     box->setPosition(880, 1239);
@@ -327,7 +349,8 @@ TEST_F(WidgetTest, CheckBoxFiresOnlyOnTapsAndNotWhenSetFromCode) {
     EXPECT_EQ(events.back(), engine::CheckBox::EventType::Unselected);
 }
 
-TEST_F(WidgetTest, EditBoxLimitsTypedTextButNotTextSetFromCode) {
+TEST_F(WidgetTest, EditBoxLimitsTypedTextButNotTextSetFromCode)
+{
     engine::EditBox* box = engine::EditBox::create({409, 80});
     box->setMaxLength(10);
     box->setInputMode(engine::EditBox::InputMode::SingleLine);

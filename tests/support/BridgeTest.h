@@ -16,19 +16,22 @@
 
 class BridgeTest : public GameTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GameTest::SetUp();
         social::Plugin::get().setBackend(social_);
         engine::HttpClient::get().setBackend(http_);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::HttpClient::get().setBackend(nullptr);
         GameTest::TearDown();
     }
 
     // A static method of the app's activity class that answers `answer` and records each call.
-    void javaMethod(const std::string& name, const std::string& signature, const std::string& answer = "") {
+    void javaMethod(const std::string& name, const std::string& signature, const std::string& answer = "")
+    {
         javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, name, signature,
                                            [this, name, answer](const javaside::Args& args) {
                                                javaCalls_.push_back(name);
@@ -38,7 +41,8 @@ protected:
     }
 
     // The plugin start of the start-up screen.
-    void startPlugins() {
+    void startPlugins()
+    {
         CommanBridge::initPlugins();
         CommanBridge::loadPlugins();
     }

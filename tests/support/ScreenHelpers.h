@@ -9,20 +9,11 @@
 // Lookups shared by the shared-screen tests.
 namespace screens {
 
-inline TopBottomPanel* panelIn(engine::Node* root = nullptr)
-{
-    return engine::test::findFirstOf<TopBottomPanel>(root);
-}
+inline TopBottomPanel* panelIn(engine::Node* root = nullptr) { return engine::test::findFirstOf<TopBottomPanel>(root); }
 
-inline engine::Node* gridButton(MenuScene* hub, int view)
-{
-    return hub->getGridMenu()->getChildByTag(view);
-}
+inline engine::Node* gridButton(MenuScene* hub, int view) { return hub->getGridMenu()->getChildByTag(view); }
 
-inline PlaceholderView* openPlaceholder()
-{
-    return dynamic_cast<PlaceholderView*>(node_menu.get());
-}
+inline PlaceholderView* openPlaceholder() { return dynamic_cast<PlaceholderView*>(node_menu.get()); }
 
 // The class of the open view, the one a placeholder stands for included; "" when none is open.
 inline std::string openViewClass()

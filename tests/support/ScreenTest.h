@@ -17,7 +17,8 @@ protected:
     engine::Scene* runningScene() const { return engine::Director::get().getRunningScene(); }
     // The running scene's first layer of type T; null when there is none.
     template <class T>
-    T* runningLayer() const {
+    T* runningLayer() const
+    {
         return engine::test::findFirstOf<T>(runningScene());
     }
     // Taps the node, then steps one frame (a pending scene replacement takes effect).
