@@ -17,6 +17,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
@@ -70,6 +71,7 @@ bool applyFlag(const std::string& flag, const char* value, HostOptions& options)
         return true;
     }
     if (flag == "--frames") return parseCount(value, options.frames);
+    if (flag == "--seed") return parseCount(value, options.seed);
     if (flag == "--frame-size") return parseFrameSize(value, options.frameWidth, options.frameHeight);
     if (flag == "--script") {
         options.scriptPath = value;
@@ -79,7 +81,8 @@ bool applyFlag(const std::string& flag, const char* value, HostOptions& options)
 }
 
 bool isKnownFlag(const std::string& flag) {
-    return settingOfFlag(flag) || flag == "--frames" || flag == "--frame-size" || flag == "--script";
+    return settingOfFlag(flag) || flag == "--frames" || flag == "--seed" || flag == "--frame-size" ||
+           flag == "--script";
 }
 
 // Local time offset of this machine, so the manual clock shows the hours the real one would.
@@ -245,7 +248,7 @@ int runHost(int argc, char** argv, StartHook startHook, StopHook stopHook) {
     if (!parseHostArgs(argc, argv, options, error)) {
         std::fprintf(stderr, "spider-game: %s\n", error.c_str());
         std::fprintf(stderr, "usage: spider-game [--frames N | --script FILE|-] [--fast] [--store PATH] [--resources DIR] "
-                     "[--frame-size WxH] [--server URL] [--relay HOST:PORT]\n");
+                     "[--frame-size WxH] [--seed N] [--server URL] [--relay HOST:PORT]\n");
         return 2;
     }
     std::ifstream scriptFile;
@@ -264,6 +267,7 @@ int runHost(int argc, char** argv, StartHook startHook, StopHook stopHook) {
         log("host: online matches go through the relay server at %s", Settings::get().relayAddress.c_str());
     }
     if (options.fast) installFastClock();
+    if (options.seed >= 0) Random::get().seed(static_cast<uint64_t>(options.seed));
     const int status = launch(options, startHook) ? play(options, scriptFile) : 1;
     if (stopHook) stopHook();
     return status;

@@ -9,12 +9,15 @@ struct HostOptions {
     // Frames back to back on a manual wall clock that starts at the real time and moves with them.
     bool fast = false;
     std::string scriptPath;  // commands to play ("-": standard input); empty: none
+    // Seeds the random draws, so that a fast script plays the same run every time; -1: from the OS.
+    long seed = -1;
     float frameWidth = 1080;
     float frameHeight = 1920;
 };
 
 // Fills Settings::get() from the environment, then from the flags (--store PATH,
-// --resources DIR, --frame-size WxH), and the host options (--frames N, --fast, --script FILE).
+// --resources DIR, --frame-size WxH), and the host options (--frames N, --fast, --script FILE,
+// --seed N).
 // False, with a message in `error`, on an unknown flag, a bad value or --frames with --script.
 bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& error);
 

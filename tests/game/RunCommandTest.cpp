@@ -97,8 +97,9 @@ TEST(RunCommandTest, AScriptOpensTheProfileAndHowToPlayFromTheMenu)
 TEST(RunCommandTest, AScriptedFightAgainstTheRobotEndsByARingOutAndIsSaved)
 {
     TempDir dir;
-    // The in-process relay: a network relay's replies take real time, which --fast frames outrun.
-    const std::string store = "--fast --relay in-process --store '" + dir.file("spider.db") + "' --script '";
+    // The in-process relay: a network relay's replies take real time, which --fast frames outrun;
+    // the seed makes the starters and the robot the same every run.
+    const std::string store = "--fast --seed 1 --relay in-process --store '" + dir.file("spider.db") + "' --script '";
     // A spider's care screen, a potion for full strength, the fight button; then the stick is
     // pressed downwards again and again, so that from the moment the robot comes the spider walks
     // off the arena before the robot can reach it; the result's button leads home.

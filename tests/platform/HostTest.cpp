@@ -35,9 +35,10 @@ protected:
 TEST_F(HostArgsTest, FlagsFillSettingsAndHostOptions)
 {
     ASSERT_TRUE(parse({"--frames", "120", "--store", "/tmp/s.db", "--resources", "res", "--frame-size", "720x1280",
-                       "--server", "http://127.0.0.1:9001", "--relay", "127.0.0.1:9004"}));
+                       "--server", "http://127.0.0.1:9001", "--relay", "127.0.0.1:9004", "--seed", "7"}));
     EXPECT_EQ(Settings::get().relayAddress, "127.0.0.1:9004");
     EXPECT_EQ(options.frames, 120);
+    EXPECT_EQ(options.seed, 7);
     EXPECT_EQ(Settings::get().gameServerUrl, "http://127.0.0.1:9001");
     EXPECT_EQ(options.frameWidth, 720);
     EXPECT_EQ(options.frameHeight, 1280);
@@ -65,6 +66,8 @@ TEST_F(HostArgsTest, BadFlagsAreRefused)
         {"--frames"},
         {"--frames", "-3"},
         {"--frames", "ten"},
+        {"--seed", "-2"},
+        {"--seed", "one"},
         {"--frame-size", "720"},
         {"--frame-size", "0x100"},
         {"--frame-size", "720x1280x3"},
