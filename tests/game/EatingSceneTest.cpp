@@ -8,7 +8,6 @@
 #include "FightScene.h"
 #include "Forest.h"
 #include "HabitatItemScene.h"
-#include "PlaceholderView.h"
 #include "ScreenRoutes.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/KeyValueStore.h"

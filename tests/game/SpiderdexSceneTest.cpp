@@ -3,7 +3,6 @@
 #include "CommanBridge.h"
 #include "GameData.h"
 #include "MenuScene.h"
-#include "PlaceholderView.h"
 #include "SpiderLooks.h"
 #include "SpiderdexScene.h"
 #include "TopBottomPanel.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "MenuScene.h"
-#include "PlaceholderView.h"
+#include "support/PlaceholderView.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/TestDriver.h"
 

@@ -3,8 +3,8 @@
 
 #include "SceneFrame.h"
 
-// PLACEHOLDER for a menu view whose own class is not built yet: a dimmed layer showing the
-// class name. It logs its name when opened and is closed by the host panel's close button.
+// A stand-in menu view for the panel's and the hub's tests: a dimmed layer showing a class name.
+// It logs its name when opened and is closed by the host panel's close button.
 // One that `releasesPanel` stands for a view that disables the panel while it works (leaderboard,
 // daily gift): it enables the host panel's buttons again after a second.
 class PlaceholderView : public SceneFrame {

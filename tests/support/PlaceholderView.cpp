@@ -1,4 +1,4 @@
-#include "PlaceholderView.h"
+#include "support/PlaceholderView.h"
 
 #include "TopBottomPanel.h"
 #include "platform/engine/Log.h"
