@@ -2,9 +2,9 @@
 #include <string>
 
 #include "MenuScene.h"
-#include "support/PlaceholderView.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/TestDriver.h"
+#include "support/PlaceholderView.h"
 
 // Lookups shared by the shared-screen tests.
 namespace screens {
