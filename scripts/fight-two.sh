@@ -38,17 +38,8 @@ taps() { for _ in $(seq "$1"); do printf 'tap 950 130\nwait %s\n' "$2"; done; }
     result
 } >"$work/player2.txt"
 
-start_local() {
-    local name=$1; shift
-    "$@" >"$work/$name.out" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        grep -q "listening on" "$work/$name.out" && break
-        sleep 0.1
-    done
-    address=$(sed -n "s/^$name listening on \([^ ]*\).*/\1/p" "$work/$name.out")
-    [ -n "$address" ] || { cat "$work/$name.out" >&2; exit 1; }
-}
+# shellcheck source=scripts/local-services.sh
+source "$here/scripts/local-services.sh"
 start_local game-server "$build/game-server" --port 0 --db "$work/game-server.db"
 server=$address
 start_local relay-server "$build/relay-server" --port 0

@@ -23,21 +23,8 @@ work=$(mktemp -d)
 pids=()
 trap 'for pid in ${pids[@]+"${pids[@]}"}; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
-# Starts a local service whose first line is "NAME listening on ADDRESS ..."; sets `address`.
-start_local() {
-    local name=$1; shift
-    "$@" >"$work/$name.out" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        grep -q "listening on" "$work/$name.out" && break
-        sleep 0.1
-    done
-    address=$(sed -n "s/^$name listening on \([^ ]*\).*/\1/p" "$work/$name.out")
-    if [ -z "$address" ]; then
-        cat "$work/$name.out" >&2
-        exit 1
-    fi
-}
+# shellcheck source=scripts/local-services.sh
+source "$(dirname "$0")/local-services.sh"
 
 if [ -z "$server" ]; then
     start_local game-server "$build/game-server" --port 0 --db "$work/game-server.db"
