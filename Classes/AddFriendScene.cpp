@@ -134,6 +134,7 @@ engine::Node* AddFriendScene::addBoxItem(const std::string& picture, void (AddFr
 
 void AddFriendScene::updateFriendList()
 {
+    const engine::ListView::LayoutBatch batch(friendListView);
     while (friendListView->getItemCount() > kFixedItems) friendListView->removeLastItem();
     for (size_t i = 0; i < friendsData_var.size(); ++i) addFriendRow(i);
 }

@@ -23,10 +23,14 @@ public:
         int32_t playerCount = 0;            // entries in the reply; an appended own row is not counted
         bool isOwnRowListed = false;
     };
+    // The server ranks at most this many players; a longer reply is cut here, so its size
+    // cannot freeze the view or fill the memory with avatars.
+    static constexpr int32_t kMostRows = 100;
+
     // Null when the reply has no "leaderboard" array. Members that are missing or of another kind
-    // read as empty or 0; an absent or null photo is `defaultPhoto`; the own row (my_info) is
-    // appended when no entry carries the player's friend code.
-    static std::optional<Board> read(const rapidjson::Value& reply, const std::string& defaultPhoto);
+    // read as empty or 0; an absent or null photo is empty (the avatar shows the default picture);
+    // the own row (my_info) is appended when no listed entry carries the player's friend code.
+    static std::optional<Board> read(const rapidjson::Value& reply);
     // The player's row from the profile.
     static LeaderboardData ownRow();
     static bool isOwnRow(const LeaderboardData& row);

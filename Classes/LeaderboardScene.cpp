@@ -1,7 +1,6 @@
 #include "LeaderboardScene.h"
 
 #include "CommanBridge.h"
-#include "GameApplication.h"
 #include "ListRows.h"
 #include "PlayerAvatar.h"
 #include "ServerRequests.h"
@@ -87,8 +86,7 @@ void LeaderboardScene::onStartToGetLeaderboardFetchCompleted(const engine::HttpR
         alert.displayAlertPopup("Please Check Your\nInternet Connection.");
         return;
     }
-    const std::optional<LeaderboardRows::Board> board = LeaderboardRows::read(
-        ServerRequests::readReply(response), GameApplication::getPhotoTextFromImage(PlayerAvatar::kDefaultPicture));
+    const std::optional<LeaderboardRows::Board> board = LeaderboardRows::read(ServerRequests::readReply(response));
     if (!board) {
         alert.displayAlertPopup("Leaderboard Data Not Available");
         return;
@@ -106,6 +104,7 @@ void LeaderboardScene::endWaiting()
 
 void LeaderboardScene::startUpdateLeaderBoardData(float)
 {
+    const engine::ListView::LayoutBatch batch(leaderboardListView);
     for (const LeaderboardData& row : leaderboardRows) updateLeaderBoardListData(row);
 }
 

@@ -239,6 +239,7 @@ void ProfileScene::fillAchievementsList()
     achievementsList = createList(kListSize, kListPlace, false);
     viewPanel->addChild(achievementsList);
 
+    const engine::ListView::LayoutBatch batch(achievementsList);
     for (size_t index = achievementsData_var.size(); index-- > 0;) {
         achievementsList->pushBackCustomItem(createAchievementRow(index));
         engine::ImageView* line = engine::ImageView::create("Profile_Box_line.png");

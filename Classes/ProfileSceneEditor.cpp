@@ -139,30 +139,33 @@ void ProfileScene::fillCountryList()
 {
     countryListView = createList(kCountryListSize, kCountryListPlace, true);
     countryPanel->addChild(countryListView);
-    for (int32_t country = 0; country < ProfileRules::countryCount(); ++country) {
-        engine::ImageView* row = engine::ImageView::create(kCountryButtonPicture);
-        if (!row) row = engine::ImageView::create();
-        row->setOpacity(0);
-        row->setTouchEnabled(true);
-        const float middle = row->getContentSize().height / 2;
-        engine::Sprite* flag = pictureOrEmpty(flagPicture(country));
-        flag->setPosition(kRowFlagX, middle);
-        flag->setScale(kRowFlagScale);
-        row->addChild(flag);
-        engine::Label* name = createLabel(ProfileRules::countryName(country), kCountryFontSize);
-        name->setTextColor(kPopupTextColour);
-        name->setAnchorPoint({0, 0.5f});
-        name->setPosition(kRowNameX, middle);
-        fitLabelWidth(name, kRowNameLimit);
-        row->addChild(name);
-        // The row takes the tap, so the box only shows the choice.
-        if (engine::CheckBox* check =
-                engine::CheckBox::create("EditProfile_Country_Right1.png", "EditProfile_Country_Right.png")) {
-            check->setPosition(kRowCheckX, middle);
-            check->setTouchEnabled(false);
-            row->addChild(check, 0, kCheckBoxTag);
+    {
+        const engine::ListView::LayoutBatch batch(countryListView);
+        for (int32_t country = 0; country < ProfileRules::countryCount(); ++country) {
+            engine::ImageView* row = engine::ImageView::create(kCountryButtonPicture);
+            if (!row) row = engine::ImageView::create();
+            row->setOpacity(0);
+            row->setTouchEnabled(true);
+            const float middle = row->getContentSize().height / 2;
+            engine::Sprite* flag = pictureOrEmpty(flagPicture(country));
+            flag->setPosition(kRowFlagX, middle);
+            flag->setScale(kRowFlagScale);
+            row->addChild(flag);
+            engine::Label* name = createLabel(ProfileRules::countryName(country), kCountryFontSize);
+            name->setTextColor(kPopupTextColour);
+            name->setAnchorPoint({0, 0.5f});
+            name->setPosition(kRowNameX, middle);
+            fitLabelWidth(name, kRowNameLimit);
+            row->addChild(name);
+            // The row takes the tap, so the box only shows the choice.
+            if (engine::CheckBox* check =
+                    engine::CheckBox::create("EditProfile_Country_Right1.png", "EditProfile_Country_Right.png")) {
+                check->setPosition(kRowCheckX, middle);
+                check->setTouchEnabled(false);
+                row->addChild(check, 0, kCheckBoxTag);
+            }
+            countryListView->pushBackCustomItem(row);
         }
-        countryListView->pushBackCustomItem(row);
     }
     showCountryCheck(countryListView->getItem(selectedCountry), true);
     countryListView->setCurSelectedIndex(selectedCountry);

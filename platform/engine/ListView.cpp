@@ -52,7 +52,7 @@ void ListView::setItemsMargin(float margin) {
 void ListView::pushBackCustomItem(Widget* item) {
     if (!item) return;
     inner_->addChild(item);
-    doLayout();
+    layoutAfterChange();
 }
 
 void ListView::removeItem(int index) {
@@ -60,7 +60,7 @@ void ListView::removeItem(int index) {
     if (!item) return;
     inner_->removeChild(item, true);
     if (selectedIndex_ >= getItemCount()) selectedIndex_ = -1;
-    doLayout();
+    layoutAfterChange();
 }
 
 void ListView::removeLastItem() { removeItem(getItemCount() - 1); }
@@ -68,7 +68,25 @@ void ListView::removeLastItem() { removeItem(getItemCount() - 1); }
 void ListView::removeAllItems() {
     inner_->removeAllChildrenWithCleanup(true);
     selectedIndex_ = -1;
+    layoutAfterChange();
+}
+
+void ListView::layoutAfterChange() {
+    if (openBatches_ > 0) {
+        layoutPending_ = true;
+        return;
+    }
     doLayout();
+}
+
+ListView::LayoutBatch::LayoutBatch(ListView* list) : list_(list) {
+    if (list_) ++list_->openBatches_;
+}
+
+ListView::LayoutBatch::~LayoutBatch() {
+    if (!list_ || --list_->openBatches_ > 0 || !list_->layoutPending_) return;
+    list_->layoutPending_ = false;
+    list_->doLayout();
 }
 
 std::vector<Widget*> ListView::getItems() const {

@@ -61,6 +61,7 @@ public:
     void setItemsMargin(float margin);
     float getItemsMargin() const { return itemsMargin_; }
 
+    // Each change lays the list out again, unless a LayoutBatch is held (see below).
     void pushBackCustomItem(Widget* item);
     void removeItem(int index);
     void removeLastItem();
@@ -87,6 +88,19 @@ public:
 
     // Lays the items out again (items changed their size, say).
     void doLayout();
+
+    // While a batch is held, pushes and removals are laid out once, when the last batch ends:
+    // filling a list of n rows costs n, not n squared.
+    class LayoutBatch {
+    public:
+        explicit LayoutBatch(ListView* list);
+        ~LayoutBatch();
+        LayoutBatch(const LayoutBatch&) = delete;
+        LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+    private:
+        RefPtr<ListView> list_;
+    };
     bool clipsChildTouches() const override { return true; }
     void interceptTouchEvent(TouchEventType type, Node* sender, const Touch& touch) override;
     void onEnter() override;
@@ -99,12 +113,17 @@ protected:
     void onTouchCancelled(const Touch& touch) override;
 
 private:
+    // Lays out now, or once the open batch ends.
+    void layoutAfterChange();
     float contentHeight() const;
     void placeInnerContainer();
     void startTracking(const Touch& touch);
     // True once the touch has passed the threshold (the list then scrolls with it).
     bool followDrag(const Touch& touch);
-    void stopTracking() { tracking_ = false; dragging_ = false; }
+    void stopTracking() {
+        tracking_ = false;
+        dragging_ = false;
+    }
     // The item holding the node, or -1.
     int itemIndexOf(const Node* node) const;
     int itemIndexAt(const Vec2& worldPoint) const;
@@ -119,6 +138,8 @@ private:
     float offset_ = 0;
     int selectedIndex_ = -1;
     EventCallback eventCallback_;
+    int openBatches_ = 0;
+    bool layoutPending_ = false;
 
     bool tracking_ = false;
     bool dragging_ = false;

@@ -22,6 +22,9 @@ public:
     double random01();
     // The system random source (unsigned 32-bit).
     uint32_t systemRandom();
+    // 32 bits of operating-system entropy whatever the seed: for what must differ between two
+    // devices even when both play seeded (the desktop device id).
+    uint32_t entropyWord() { return entropy_(); }
 
     void seed(uint64_t seedValue);
     void seedFromOS();

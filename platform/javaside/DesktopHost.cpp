@@ -12,14 +12,15 @@ namespace {
 
 const char* const kDeviceIdKey = "desktopDeviceId";
 
-// Made once per store from the system random source, then kept, so the account key stays stable.
+// Made once per store from the OS's entropy (two stores seeded alike are still two accounts), then
+// kept, so the account key stays stable.
 std::string desktopDeviceId() {
     engine::KeyValueStore& store = engine::KeyValueStore::get();
     std::string id = store.getString(kDeviceIdKey);
     if (!id.empty()) return id;
     engine::Random& random = engine::Random::get();
-    unsigned high = random.systemRandom();
-    unsigned low = random.systemRandom();
+    unsigned high = random.entropyWord();
+    unsigned low = random.entropyWord();
     char text[17];
     std::snprintf(text, sizeof text, "%08x%08x", high, low);
     id = text;

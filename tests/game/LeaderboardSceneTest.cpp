@@ -243,6 +243,8 @@ TEST_F(LeaderboardSceneTest, PhotosThatAreMissingOrDoNotDecodeShowTheDefaultAvat
     const std::vector<LeaderboardData>& rows = view->getLeaderboardRows();
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0].photo, kPng);
+    // A default row holds no copy of the default picture's text.
+    EXPECT_EQ(rows[1].photo, "");
     std::vector<std::string> shown;
     for (size_t i = 0; i < 6; ++i) {
         engine::Sprite* picture = PlayerAvatar::pictureOf(findByPicture("EditProfile_photo_frame.png", row(view, i)));
@@ -255,6 +257,23 @@ TEST_F(LeaderboardSceneTest, PhotosThatAreMissingOrDoNotDecodeShowTheDefaultAvat
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"photo", "Avtar_0.png", "Avtar_0.png", "Avtar_0.png", "Avtar_0.png",
                                                "Avtar_0.png"}));
+}
+
+TEST_F(LeaderboardSceneTest, ALongReplyListsOnlyTheFirstHundredPlayers)
+{
+    std::vector<std::string> entries;
+    for (int n = 1; n <= 5000; ++n) entries.push_back(n == 150 ? entry(n, "MYCODE") : "{}");
+    LeaderboardScene* view = openLeaderboard();
+    answerBoth(200, board(entries));
+
+    const std::vector<LeaderboardData>& rows = view->getLeaderboardRows();
+    ASSERT_EQ(rows.size(), 101u);
+    EXPECT_EQ(rows[99].rank, 100);
+    // Listed past the hundredth place is not listed: the own row comes last with the profile's rank.
+    EXPECT_EQ(rows[100].rank, 57);
+    EXPECT_EQ(rows[100].unique_id, "MYCODE");
+    EXPECT_EQ(view->getListView()->getItemCount(), 202);
+    EXPECT_EQ(view->getCountLabel()->getString(), "ALL 5000 PLAYERS");
 }
 
 TEST_F(LeaderboardSceneTest, AFetchThatFailsOrHoldsNoLeaderboardSaysSoAndLetsThePlayerLeave)

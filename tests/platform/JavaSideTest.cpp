@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -78,22 +80,27 @@ TEST_F(JavaSideTest, NativeFromAnotherThreadRunsOnMainThreadAtNextDrain)
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
-TEST_F(JavaSideTest, DesktopUniqueIdIsMadeOnceAndSurvivesARestart)
+TEST_F(JavaSideTest, DesktopUniqueIdIsMadeOncePerStoreAndSurvivesARestart)
 {
-    auto path = std::filesystem::temp_directory_path() / ("javaside-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
-    engine::KeyValueStore::open(path.string());
     registerDesktopHost(kClass);
-    engine::Random::get().forceNextSystem({0x1234abcdu, 0x0000ffffu});
+    std::vector<std::string> ids;
+    for (const char* name : {"first", "second"}) {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("javaside-" + std::string(name) + "-" + std::to_string(::getpid()) + ".db");
+        std::filesystem::remove(path);
+        engine::KeyValueStore::open(path.string());
+        // Both stores play with the same seed, as two scripted runs do.
+        engine::Random::get().seed(1);
+        const std::string id = callStaticString(kClass, "getUniqueID", "()Ljava/lang/String;");
+        EXPECT_EQ(id.size(), 16u);
+        EXPECT_FALSE(engine::KeyValueStore::get().hasUnflushed());
 
-    std::string id = callStaticString(kClass, "getUniqueID", "()Ljava/lang/String;");
-    EXPECT_EQ(id, "1234abcd0000ffff");
-    EXPECT_FALSE(engine::KeyValueStore::get().hasUnflushed());
-
-    engine::KeyValueStore::get().restart();
-    engine::Random::get().forceNextSystem({1u, 2u});
-    EXPECT_EQ(callStaticString(kClass, "getUniqueID", "()Ljava/lang/String;"), id);
-    std::filesystem::remove(path);
+        engine::KeyValueStore::get().restart();
+        EXPECT_EQ(callStaticString(kClass, "getUniqueID", "()Ljava/lang/String;"), id);
+        ids.push_back(id);
+        std::filesystem::remove(path);
+    }
+    EXPECT_NE(ids[0], ids[1]) << "two seeded stores are two accounts";
 }
 
 TEST_F(JavaSideTest, DesktopHostAnswersConnectedAndLogsMessages)

@@ -136,6 +136,30 @@ TEST_F(ListViewTest, RemovingItemsLaysTheRestOutAgainAndKeepsTheOffsetInRange)
     EXPECT_FLOAT_EQ(list->getScrollOffset(), 0) << "an empty list does not scroll";
 }
 
+TEST_F(ListViewTest, ChangesInsideABatchAreLaidOutWhenTheLastBatchEnds)
+{
+    {
+        const engine::ListView::LayoutBatch outer(list);
+        list->removeAllItems();
+        {
+            const engine::ListView::LayoutBatch inner(list);
+            for (int i = 0; i < 3; ++i) {
+                Widget* item = Widget::create();
+                item->setContentSize({1000, kItemHeight});
+                list->pushBackCustomItem(item);
+            }
+        }
+        list->removeItem(0);
+    }
+    // 20 + 2 x 400 + 10 + 100 = 930 of content fills the 1000-high list from its top.
+    EXPECT_EQ(list->getItemCount(), 2);
+    EXPECT_FLOAT_EQ(list->getMaxScrollOffset(), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(list->getItem(i)->convertToWorldSpace({0, kItemHeight}).y,
+                        kListY + kListHeight - 20 - static_cast<float>(i) * (kItemHeight + 10))
+            << "item " << i;
+}
+
 TEST_F(ListViewTest, DragPastTheThresholdScrollsAndCancelsTheItemsTouch)
 {
     const Vec2 start = centreOf(0);
