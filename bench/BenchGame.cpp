@@ -17,6 +17,7 @@
 #include "platform/engine/Http.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainQueue.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Settings.h"
@@ -59,6 +60,21 @@ public:
 private:
     std::vector<engine::HttpRequest> pending_;
 };
+
+// The 100 rows the server lists, each with the default avatar.
+const std::string& fullLeaderboard()
+{
+    static const std::string reply = [] {
+        std::string text = R"({"status":1,"leaderboard":[)";
+        for (int rank = 1; rank <= 100; ++rank) {
+            if (rank > 1) text += ',';
+            text += R"({"unique_id":"CODE)" + std::to_string(rank) + R"(","name":"Player )" + std::to_string(rank) +
+                    R"(","photo":null,"points":")" + std::to_string(200000 - rank) + R"(","win_fights":"7"})";
+        }
+        return text + "]}";
+    }();
+    return reply;
+}
 
 std::shared_ptr<BenchServer>& benchServer()
 {
@@ -236,10 +252,25 @@ void answerRequests()
     benchServer()->answerAll([](const std::string& url) -> std::string {
         if (url.ends_with("/users/getGift")) return R"({"status":1,"gift":[]})";
         if (url.ends_with("/users/getLeaderboardRank")) return R"({"status":1,"leaderboard":{"rank":"3"}})";
+        if (url.ends_with("/users/getLeaderboard")) return fullLeaderboard();
         return R"({"status":1})";
     });
 }
 
 void forgetLog() { engine::Log::clear(); }
+
+namespace {
+
+float visitFrom(const engine::Node* node, const engine::Transform& parent)
+{
+    const engine::Transform world = parent * node->getNodeToParentTransform();
+    float sum = world.tx + world.ty;
+    for (const engine::Node* child : node->getChildren()) sum += visitFrom(child, world);
+    return sum;
+}
+
+}  // namespace
+
+float visit(const engine::Node* node) { return visitFrom(node, engine::Transform{}); }
 
 }  // namespace bench

@@ -4,6 +4,10 @@
 // records and rules.
 #include <cstddef>
 
+namespace engine {
+class Node;
+}
+
 namespace bench {
 
 // Fresh globals, an in-memory store, a manual clock, a bench server at a test URL, the game's
@@ -25,5 +29,9 @@ void storeCollections();
 void answerRequests();
 // Drops captured log lines so that a long run does not grow them.
 void forgetLog();
+
+// A visit of every node under `node` with its world transform: the baseline of a screen's
+// figures. The sum keeps the transforms from being optimised away.
+float visit(const engine::Node* node);
 
 }  // namespace bench

@@ -40,15 +40,6 @@ void openHome(size_t spiders)
     bench::forgetLog();
 }
 
-// The sum keeps the transforms from being optimised away.
-float visit(const engine::Node* node, const engine::Transform& parent)
-{
-    const engine::Transform world = parent * node->getNodeToParentTransform();
-    float sum = world.tx + world.ty;
-    for (const engine::Node* child : node->getChildren()) sum += visit(child, world);
-    return sum;
-}
-
 bench::Body homeFrames(size_t spiders)
 {
     return [spiders](benchmark::State& state) {
@@ -120,7 +111,7 @@ const bool registered = [] {
     bench::figure("home_frame", kFrameGoal, homeFrames(19), [](benchmark::State& state) {
         openHome(19);
         const engine::Scene* scene = engine::Director::get().getRunningScene();
-        for (auto _ : state) benchmark::DoNotOptimize(visit(scene, engine::Transform{}));
+        for (auto _ : state) benchmark::DoNotOptimize(bench::visit(scene));
         engine::Director::get().reset();
     });
     const std::string fewest = "home_frame_per_spider/3";
