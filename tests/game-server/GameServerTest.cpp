@@ -290,6 +290,26 @@ TEST_F(GameServerTest, SentGiftsReachTheirRecipientUntilDeleted)
     EXPECT_EQ(post("/users/getGift", "gift_to=NOBODY00").json["gift"].Size(), 0u);
 }
 
+TEST_F(GameServerTest, ARecipientKeepsABoundedNumberOfGiftsOldestFirst)
+{
+    const std::string habitat = "%7B%22habitatData_NO%22%3A%220%22%2C%22itemType%22%3A%222%22%7D";
+    const auto send = [&](const std::string& from) {
+        return status(post("/users/sendGift", "gift_to=BOB00001&gift_from=" + from + "&giftdetail=" + habitat));
+    };
+    for (size_t i = 0; i < gameserver::kGiftsPerRecipient; ++i) ASSERT_EQ(send("ANN" + std::to_string(i)), 1);
+    EXPECT_EQ(send("LATE0001"), 0) << "a full box refuses the gift";
+    EXPECT_EQ(status(post("/users/sendGift", "gift_to=CAT00001&gift_from=LATE0001&giftdetail=" + habitat)), 1)
+        << "another recipient's box is not full";
+
+    auto gifts = post("/users/getGift", "gift_to=BOB00001");
+    ASSERT_EQ(gifts.json["gift"].Size(), gameserver::kGiftsPerRecipient);
+    EXPECT_EQ(text(gifts.json["gift"][0], "gift_from"), "ANN0");
+    EXPECT_EQ(status(post("/users/deleteGift", "id=" + text(gifts.json["gift"][0], "id"))), 1);
+    EXPECT_EQ(send("LATE0001"), 1) << "a taken gift makes room";
+    auto after = post("/users/getGift", "gift_to=BOB00001");
+    EXPECT_EQ(text(after.json["gift"][after.json["gift"].Size() - 1], "gift_from"), "LATE0001");
+}
+
 TEST_F(GameServerTest, MalformedGiftRequestsAreRefused)
 {
     const char* bodies[] = {
@@ -451,6 +471,9 @@ TEST_F(GameServerTest, GiftDetailMustBeASmallObjectOfTheGamesShape)
         {R"({"habitatData_NO":"123456789012345"})", 0},
         {R"({"itemType":"1","spiderData":["3","5","1"]})", 0},
         {"{" + std::string(1100, ' ') + "}", 0},
+        // A name twice: one reader would take the first value, another the last.
+        {R"({"itemType":"1","itemType":"2"})", 0},
+        {R"({"itemType":"1","spiderData":{"spiderNo":"1","spiderNo":"12"}})", 0},
     };
     for (const auto& c : cases) {
         httplib::Params form{{"gift_to", "BOB00001"}, {"gift_from", "ANN00001"}, {"giftdetail", c.detail}};

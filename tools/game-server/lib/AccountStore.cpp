@@ -64,6 +64,12 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The friend-code lookup and the next write sequence each read one index entry, not every account.
+constexpr const char* kIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS accounts_by_written_seq ON accounts (written_seq)",
+    "CREATE INDEX IF NOT EXISTS accounts_by_code ON accounts (unique_id, written_seq)",
+};
+
 std::string joined(const std::vector<std::string>& names, const char* separator) {
     std::string out;
     for (const auto& name : names) {
@@ -79,6 +85,25 @@ bool isAccountField(const std::string& name) {
 }
 
 }  // namespace
+
+// One write to the disk for all that a call changes.
+class AccountStore::Transaction {
+public:
+    explicit Transaction(AccountStore& store) : store_(store) { Statement(store_.db_, "BEGIN IMMEDIATE").step(); }
+    ~Transaction() {
+        if (!committed_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        Statement(store_.db_, "COMMIT").step();
+        committed_ = true;
+    }
+
+private:
+    AccountStore& store_;
+    bool committed_ = false;
+};
 
 std::optional<std::string> findField(const Record& record, const std::string& name) {
     for (const auto& [key, value] : record) {
@@ -113,6 +138,9 @@ AccountStore::AccountStore(const std::string& path) {
         throw std::runtime_error("game-server: cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 2000);
+    // A crash of the server never corrupts the file in this mode, and a write syncs once, not four times.
+    execute("PRAGMA journal_mode = WAL");
+    execute("PRAGMA synchronous = NORMAL");
     std::string columns;
     for (const auto& name : accountFields()) columns += ", " + name + " TEXT";
     execute(("CREATE TABLE IF NOT EXISTS accounts (device_id TEXT PRIMARY KEY" + columns +
@@ -121,6 +149,7 @@ AccountStore::AccountStore(const std::string& path) {
             " gift_from TEXT NOT NULL, gift_to TEXT NOT NULL, giftdetail TEXT NOT NULL)");
     execute("CREATE INDEX IF NOT EXISTS gifts_by_recipient ON gifts (gift_to)");
     execute(kRankIndex);
+    for (const char* index : kIndexes) execute(index);
 }
 
 AccountStore::~AccountStore() { sqlite3_close(db_); }
@@ -148,8 +177,11 @@ Record AccountStore::readAccount(const std::string& deviceId) {
 
 Record AccountStore::account(const std::string& deviceId) {
     std::lock_guard lock(mutex_);
+    Transaction transaction(*this);
     createAccountIfMissing(deviceId);
-    return readAccount(deviceId);
+    Record record = readAccount(deviceId);
+    transaction.commit();
+    return record;
 }
 
 Record AccountStore::peekAccount(const std::string& deviceId) {
@@ -159,6 +191,7 @@ Record AccountStore::peekAccount(const std::string& deviceId) {
 
 Record AccountStore::updateAccount(const std::string& deviceId, const Record& fields) {
     std::lock_guard lock(mutex_);
+    Transaction transaction(*this);
     createAccountIfMissing(deviceId);
     Record known;
     std::copy_if(fields.begin(), fields.end(), std::back_inserter(known),
@@ -172,7 +205,9 @@ Record AccountStore::updateAccount(const std::string& deviceId, const Record& fi
         for (const auto& field : known) update.bind(index++, field.second);
         update.bind(index, deviceId).step();
     }
-    return readAccount(deviceId);
+    Record record = readAccount(deviceId);
+    transaction.commit();
+    return record;
 }
 
 std::optional<Record> AccountStore::publicAccount(const std::string& uniqueId) {
@@ -184,14 +219,21 @@ std::optional<Record> AccountStore::publicAccount(const std::string& uniqueId) {
     return select.record(publicFields());
 }
 
-int64_t AccountStore::addGift(const std::string& giftFrom, const std::string& giftTo, const std::string& giftDetail) {
+std::optional<int64_t> AccountStore::addGift(const std::string& giftFrom, const std::string& giftTo,
+                                             const std::string& giftDetail, size_t mostPerRecipient) {
     std::lock_guard lock(mutex_);
+    Transaction transaction(*this);
+    Statement waiting(db_, "SELECT COUNT(*) FROM gifts WHERE gift_to = ?");
+    waiting.bind(1, giftTo).step();
+    if (waiting.integer(0) >= static_cast<int64_t>(mostPerRecipient)) return std::nullopt;
     Statement(db_, "INSERT INTO gifts (gift_from, gift_to, giftdetail) VALUES (?, ?, ?)")
         .bind(1, giftFrom)
         .bind(2, giftTo)
         .bind(3, giftDetail)
         .step();
-    return sqlite3_last_insert_rowid(db_);
+    const int64_t id = sqlite3_last_insert_rowid(db_);
+    transaction.commit();
+    return id;
 }
 
 std::vector<StoredGift> AccountStore::giftsTo(const std::string& giftTo) {

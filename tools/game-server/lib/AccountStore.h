@@ -47,7 +47,10 @@ public:
     // The public fields of the account most recently written under that friend code.
     std::optional<Record> publicAccount(const std::string& uniqueId);
 
-    int64_t addGift(const std::string& giftFrom, const std::string& giftTo, const std::string& giftDetail);
+    // The new gift's id; none when `giftTo` already has `mostPerRecipient` gifts waiting.
+    std::optional<int64_t> addGift(const std::string& giftFrom, const std::string& giftTo,
+                                   const std::string& giftDetail, size_t mostPerRecipient);
+    // Oldest first.
     std::vector<StoredGift> giftsTo(const std::string& giftTo);
     bool deleteGift(int64_t id);
 
@@ -57,6 +60,7 @@ public:
     std::optional<int> rankOf(const std::string& uniqueId);
 
 private:
+    class Transaction;
     void execute(const char* sql);
     void createAccountIfMissing(const std::string& deviceId);
     Record readAccount(const std::string& deviceId);

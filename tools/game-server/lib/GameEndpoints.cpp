@@ -126,8 +126,7 @@ std::string GameEndpoints::sendGift(const FormFields& form) {
     std::string sender = fieldOrEmpty(form, "gift_from");
     std::string detail = fieldOrEmpty(form, "giftdetail");
     if (recipient.empty() || sender.empty() || !isGiftDetail(detail)) return jsonReply(kRefused);
-    store_.addGift(sender, recipient, detail);
-    return jsonReply(kDone);
+    return jsonReply(store_.addGift(sender, recipient, detail, kGiftsPerRecipient) ? kDone : kRefused);
 }
 
 std::string GameEndpoints::getLeaderboard(const FormFields&) {

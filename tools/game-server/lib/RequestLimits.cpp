@@ -56,8 +56,17 @@ bool isDecimalText(const rapidjson::Value& value) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool namesAreUnique(const rapidjson::Value& object) {
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
+        for (auto earlier = object.MemberBegin(); earlier != member; ++earlier) {
+            if (earlier->name == member->name) return false;
+        }
+    }
+    return true;
+}
+
 bool isSpiderData(const rapidjson::Value& value) {
-    if (!value.IsObject()) return false;
+    if (!value.IsObject() || !namesAreUnique(value)) return false;
     return std::all_of(value.MemberBegin(), value.MemberEnd(), [](const auto& member) {
         std::string_view name(member.name.GetString(), member.name.GetStringLength());
         return (name == "spiderColor" || name == "spiderNo" || name == "spiderType") && isDecimalText(member.value);
@@ -82,7 +91,7 @@ bool isGiftDetail(const std::string& text) {
     if (text.size() > kGiftDetailBytes) return false;
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
+    if (document.HasParseError() || !document.IsObject() || !namesAreUnique(document)) return false;
     return std::all_of(document.MemberBegin(), document.MemberEnd(), [](const auto& member) {
         std::string_view name(member.name.GetString(), member.name.GetStringLength());
         if (name == "spiderData") return isSpiderData(member.value);
