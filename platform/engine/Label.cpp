@@ -79,6 +79,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 void Label::remeasure() { setContentSize(TextMetrics::measure(text_, fontSize_, dimensions_)); }
 
 void Label::setString(const std::string& text) {
+    // Screens set their figures every frame; measuring the same text again is all that would change.
+    if (text == text_) return;
     text_ = text;
     remeasure();
 }
