@@ -14,7 +14,6 @@
 //   FightSceneMenu.cpp          the fight menu's switching and its taps
 //   FightSceneJoystick.cpp      the joystick
 //   FightSceneResult.cpp        the result, its upload and rank request, giving up, leaving
-//   FightScenePlaceholders.cpp  the exchange and the robot, not built yet
 #include <array>
 #include <functional>
 #include <string>

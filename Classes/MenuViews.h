@@ -3,8 +3,8 @@
 
 #include "platform/engine/Node.h"
 
-// The one place that maps a menu view number to the class that builds it. A view's own task
-// replaces its placeholder factory in MenuViews.cpp.
+// The one place that maps a menu view number to the class that builds it (the table in
+// MenuViews.cpp).
 namespace MenuViews {
 
 struct Entry {

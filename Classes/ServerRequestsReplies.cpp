@@ -84,6 +84,9 @@ void ServerRequests::adoptAccountRecord(const rapidjson::Value& user, RecordInta
             adopted.emplace_back(key, std::move(*text));
         } else if (SavedCollections::isCollectionText(key, *text)) {
             adopted.emplace_back(key, std::move(*text));
+        } else if (text->empty()) {
+            // A new account's record has every text empty: the local collection stands, as it should.
+            engine::log("Server account: %s is empty on the server, the local one stands", key);
         } else {
             engine::log("Server account: %s is not a saved collection, kept the local one", key);
         }

@@ -3,6 +3,8 @@
 # Starts a local service whose first line is "NAME listening on ADDRESS ..."; sets `address`.
 start_local() {
     local name=$1; shift
+    # The file exists before the first look at it, whenever the service gets to open it.
+    : >"$work/$name.out"
     "$@" >"$work/$name.out" 2>&1 &
     pids+=($!)
     for _ in $(seq 50); do

@@ -440,6 +440,11 @@ TEST_F(SplashScreenTest, SyncReplyAdoptionRules)
              EXPECT_EQ(savedText("FriendListData"), "{}");
              EXPECT_TRUE(engine::Log::contains("Server account: SpiderData is not a saved collection"));
          }},
+        {"a new account's empty texts keep the local ones without a warning", R"({"SpiderData":"","MailboxData":""})",
+         [&](const PlayerData&) {
+             EXPECT_EQ(SavedCollections::readSpiders(savedText("SpiderData"))->size(), 3u);
+             EXPECT_FALSE(engine::Log::contains("MailboxData is not a saved collection"));
+         }},
         {"no spider text keeps the stored one and reloads the rest", R"({"gems":"4"})",
          [&](const PlayerData&) {
              EXPECT_EQ(spiderData_var.size(), 3u);
@@ -463,6 +468,7 @@ TEST_F(SplashScreenTest, SyncReplyAdoptionRules)
         GameApplication::updateUserData();
         const PlayerData local = my_info;
         restartWithNewServer();
+        engine::Log::clear();
 
         ASSERT_TRUE(launchAndAnswerSync(200, R"({"status":1,"user":)" + c.user + "}"));
         c.check(local);
