@@ -102,7 +102,7 @@ std::vector<std::string> startUpRepliesFromTheServer(const std::vector<std::stri
         const auto form = gameserver::FormFields::parse(http->pending(static_cast<size_t>(pending)).request.body);
         if (replies.empty())
             for (const std::string& detail : giftDetails)
-                store.addGift("AB12CD34", form.get("unique_id").value_or(""), detail);
+                store.addGift("AB12CD34", form.get("unique_id").value_or(""), detail, gameserver::kGiftsPerRecipient);
         const std::string reply = std::string(path) == "/users/list"      ? server.list(form)
                                   : std::string(path) == "/users/getGift" ? server.getGift(form)
                                                                           : server.getLeaderboardRank(form);
