@@ -73,6 +73,7 @@ void BuyPopup::displayBuyPopup(const std::string& text, int mode)
     applyMode(mode);
     PopupFrame::setMessage(buyLabel, text);
     popup.show();
+    awaitingAnswer = true;
 }
 
 void BuyPopup::displayOffer(const std::string& name, int32_t unlockLevel, int32_t price, const char* currency)
@@ -85,6 +86,7 @@ void BuyPopup::displayOffer(const std::string& name, int32_t unlockLevel, int32_
 
 void BuyPopup::closeBuyPopup(bool immediately)
 {
+    awaitingAnswer = false;
     popup.hide(immediately);
     if (hooks.onClosed) hooks.onClosed();
 }
@@ -92,7 +94,8 @@ void BuyPopup::closeBuyPopup(bool immediately)
 void BuyPopup::buyMenuAction(engine::Ref* sender)
 {
     engine::Node* item = SceneFrame::tappedNode(sender);
-    if (!item) return;
+    if (!item || !acceptsTaps()) return;
+    awaitingAnswer = false;
     SceneFrame::playTapSound();
     switch (item->getTag()) {
     case kContinueTag:

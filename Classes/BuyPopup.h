@@ -50,6 +50,8 @@ public:
     void buyMenuAction(engine::Ref* sender);
     // Also during its 0.2 s of closing.
     bool isShowing() const { return popup.isShowing(); }
+    // Shown, and not yet answered by Buy, Continue, Cancel or Mailbox.
+    bool acceptsTaps() const { return isShowing() && awaitingAnswer; }
 
     engine::LayerColor* getBuyLayer() const { return popup.layer(); }
     engine::Sprite* getBuyPopup() const { return popup.panel(); }
@@ -74,4 +76,7 @@ private:
     engine::MenuItemImage* buyCancelItem = nullptr;
     engine::MenuItemImage* buyConfirmItem = nullptr;
     engine::MenuItemImage* buyMailboxItem = nullptr;
+    // Off from the first answer until the next display: a second tap while the popup shrinks, or
+    // in the frame before a bought matchbox's scene change, must not buy again.
+    bool awaitingAnswer = false;
 };

@@ -1,6 +1,10 @@
 #include <string>
 
+#include <functional>
+
 #include "BuyPopup.h"
+#include "HabitatShopScene.h"
+#include "PotionsScene.h"
 #include "SpiderMartScene.h"
 #include "platform/engine/TestDriver.h"
 #include "support/ShopFixture.h"
@@ -100,6 +104,68 @@ TEST_F(BuyPopupTest, ATextWiderThanThePanelIsShrunkToFit)
     press(popup().getContinueItem());
     pressBuyInDetail(grid(), 1);
     EXPECT_EQ(label->getScale(), 1.0f);
+}
+
+// Each shop's question, answered by a second tap on Buy: while the popup shrinks, or in the same
+// frame as the first (a bought matchbox changes the scene only at the next frame).
+class BuyTwiceTest : public ShopFixture {
+protected:
+    struct Purchase {
+        const char* what;
+        std::function<const BuyPopup*()> ask;  // opens the shop, brings up the question
+        std::function<size_t()> bought;
+        int32_t price;  // in gems or coins
+    };
+
+    template <class Shop>
+    const BuyPopup* askInGrid(int view, int tag)
+    {
+        Shop* shop = openShop<Shop>(view);
+        pressBuyInDetail(shop->getGrid(), tag);
+        return &shop->getBuyPopup();
+    }
+    const BuyPopup* askForPotions()
+    {
+        auto* shop = openShop<PotionsScene>(MenuView::kPotions);
+        press(shop->getPackMenu()->getChildByTag(2));  // 10 potions for 20 gems
+        return &shop->getBuyPopup();
+    }
+};
+
+TEST_F(BuyTwiceTest, ASecondTapOnBuyBuysNothing)
+{
+    my_info.level_no = 3;
+    const Purchase purchases[] = {
+        {"potions", [this] { return askForPotions(); }, [] { return size_t(my_info.potions / 10); }, 20},
+        {"legendary spider", [this] { return askInGrid<SpiderMartScene>(MenuView::kSpiderMart, 1); },
+         [] { return mailBoxData_var.size(); }, 20},
+        {"habitat item", [this] { return askInGrid<HabitatShopScene>(MenuView::kHabitatShop, 1); },
+         [] { return mailBoxData_var.size(); }, 120},
+        {"matchbox", [this] { return askInGrid<HabitatShopScene>(MenuView::kHabitatShop, 29); },
+         [] { return matchesBoxData_var.size() - 3; }, 20},
+    };
+    const std::vector<std::vector<MatchesBoxData>> boxes = matchesBoxData_var;
+    for (const Purchase& purchase : purchases) {
+        for (const bool sameFrame : {false, true}) {
+            SCOPED_TRACE(std::string(purchase.what) + (sameFrame ? ", same frame" : ", while closing"));
+            my_info.gems = 100;
+            my_info.coin = 500;
+            my_info.potions = 0;
+            mailBoxData_var.clear();
+            matchesBoxData_var = boxes;
+            const BuyPopup* popup = purchase.ask();
+            ASSERT_NE(popup, nullptr);
+            ASSERT_TRUE(popup->isShowing());
+            // Kept: a bought matchbox replaces the shop, and the second tap lands on the new one.
+            const engine::RefPtr<engine::Node> buy(popup->getConfirmItem());
+            tap(buy.get());
+            if (!sameFrame) step();
+            tap(buy.get());
+            advance(0.5);
+            EXPECT_EQ(purchase.bought(), 1u);
+            EXPECT_EQ(my_info.gems + my_info.coin, 600 - purchase.price);
+        }
+    }
 }
 
 }  // namespace
