@@ -28,6 +28,12 @@ bool isPackedDate(int32_t packed)
            year <= kLastPossibleYear;
 }
 
+// Comparable as numbers: year, month, day.
+int32_t calendarOrder(int32_t packed)
+{
+    return packed % 10000 * 10000 + (packed / 10000) % 100 * 100 + packed / 1000000;
+}
+
 // Found neither today nor yesterday.
 bool isNotRecent(const char* key, int32_t today)
 {
@@ -61,6 +67,44 @@ int32_t added(int32_t counter, int32_t more)
 
 void setDate(const char* key, int32_t date) { engine::KeyValueStore::get().setInt(key, date); }
 
+bool isDrawable(const DailyGift::Reward& reward)
+{
+    switch (reward.type) {
+    case DailyGift::kGem:
+    case DailyGift::kPotion:
+        return reward.value == kFoundOnce;
+    case DailyGift::kCoins:
+        return reward.value >= 1 && reward.value <= kMostCoins;
+    case DailyGift::kHabitatItem:
+    case DailyGift::kSpider:
+        return DailyGift::delivery(reward).has_value();
+    default:
+        return false;
+    }
+}
+
+std::optional<DailyGift::Reward> storedDraw(int32_t today)
+{
+    const engine::KeyValueStore& store = engine::KeyValueStore::get();
+    if (store.getInt(DailyGift::kDrawDateKey) != today) return std::nullopt;
+    const DailyGift::Reward reward{store.getInt(DailyGift::kDrawTypeKey), store.getInt(DailyGift::kDrawValueKey),
+                                   store.getInt(DailyGift::kDrawColourKey)};
+    if (isDrawable(reward)) return reward;
+    engine::log("Stored daily gift %d of type %d (colour %d) is no gift: drawn again", reward.value, reward.type,
+                reward.colour);
+    return std::nullopt;
+}
+
+void storeDraw(const DailyGift::Reward& reward, int32_t today)
+{
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    store.setInt(DailyGift::kDrawTypeKey, reward.type);
+    store.setInt(DailyGift::kDrawValueKey, reward.value);
+    store.setInt(DailyGift::kDrawColourKey, reward.colour);
+    store.setInt(DailyGift::kDrawDateKey, today);
+    store.flush();
+}
+
 }  // namespace
 
 int32_t DailyGift::storedDate(const char* key)
@@ -74,7 +118,9 @@ int32_t DailyGift::storedDate(const char* key)
 bool DailyGift::isTakenToday()
 {
     const int32_t taken = storedDate(kDailyRewardKey);
-    return taken != 0 && CommanBridge::getDayDiffrent(taken, CommanBridge::getCurrentDate()) == 0;
+    if (taken == 0) return false;
+    const int32_t today = CommanBridge::getCurrentDate();
+    return CommanBridge::getDayDiffrent(taken, today) == 0 || calendarOrder(taken) > calendarOrder(today);
 }
 
 int32_t DailyGift::lowestRewardType()
@@ -106,6 +152,15 @@ DailyGift::Reward DailyGift::draw()
         reward.colour = random.randomInt(1, kColoursPerSpecies);
         break;
     }
+    return reward;
+}
+
+DailyGift::Reward DailyGift::todaysDraw()
+{
+    const int32_t today = CommanBridge::getCurrentDate();
+    if (std::optional<Reward> stored = storedDraw(today)) return *stored;
+    const Reward reward = draw();
+    storeDraw(reward, today);
     return reward;
 }
 

@@ -60,7 +60,7 @@ void DailyGiftScene::createMainMenu()
     rewardPicturePanel->setScale(0);
     rewardPanel->addChild(rewardPicturePanel);
 
-    reward = DailyGift::draw();
+    reward = daily ? DailyGift::todaysDraw() : DailyGift::draw();
     offered = !(daily && DailyGift::isTakenToday());
     if (offered) addRewardPicture();
 

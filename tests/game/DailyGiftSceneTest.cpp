@@ -69,6 +69,12 @@ protected:
     static std::string message() { return gift()->getRewardLabel()->getString(); }
     static int storedDate(const char* key) { return engine::KeyValueStore::get().getInt(key); }
     static void storeDate(const char* key, int date) { engine::KeyValueStore::get().setInt(key, date); }
+    // As if the day's gift had never been opened.
+    static void forgetToday()
+    {
+        engine::KeyValueStore& store = engine::KeyValueStore::get();
+        for (const char* key : {"DailyReward", "DailyGiftDrawDate"}) store.remove(key);
+    }
 
     static MailBoxData blueRoseDelivery()
     {
@@ -110,7 +116,7 @@ TEST_F(DailyGiftSceneTest, GemsAndPotionsFoundLatelyRaiseTheDrawsLowerBound)
         ASSERT_NE(gift(), nullptr);
         EXPECT_EQ(gift()->getReward().type, c.lowest);
         press(button(DailyGiftScene::kAccept));
-        engine::KeyValueStore::get().remove("DailyReward");
+        forgetToday();
     }
 }
 
@@ -144,6 +150,82 @@ TEST_F(DailyGiftSceneTest, AClaimedGemIsCreditedAndTheDayIsTaken)
     EXPECT_EQ(std::get<int>(store.flushed().at("DailyReward")), kToday);
     EXPECT_FALSE(node_menu);
     EXPECT_TRUE(panelEnabled());
+}
+
+struct ClaimDateCase {
+    const char* name;
+    int claimed;
+    bool offered;
+};
+
+TEST_F(DailyGiftSceneTest, TheDayIsTakenByAClaimOfTodayOrOfADayStillToCome)
+{
+    const ClaimDateCase cases[] = {
+        {"never claimed", 0, true},
+        {"claimed yesterday", kYesterday, true},
+        {"claimed today", kToday, false},
+        // The clock was set back after a claim: moving it back and forth must not give more gifts.
+        {"claimed tomorrow", kTomorrow, false},
+        {"claimed next year", 1012027, false},
+        {"claimed a month ago on a later day", 15122025, true},
+    };
+    for (const ClaimDateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetToday();
+        storeDate("DailyReward", c.claimed);
+        openDaily({3, 5});
+        ASSERT_NE(gift(), nullptr);
+        EXPECT_EQ(gift()->isOffered(), c.offered);
+        EXPECT_EQ(message(), c.offered ? "You have found\n5 Coins!" : "Check back tomorrow for a\nnew gift!");
+    }
+}
+
+TEST_F(DailyGiftSceneTest, NoThanksOnAGiftBoxLeavesTheDailyGiftUntouched)
+{
+    openGiftBox({4, 3});
+    ASSERT_NE(gift(), nullptr);
+    press(button(DailyGiftScene::kNoThanks));
+    EXPECT_FALSE(node_menu);
+    EXPECT_TRUE(mailBoxData_var.empty());
+    EXPECT_FALSE(engine::KeyValueStore::get().has("DailyReward"));
+
+    openDaily({3, 5});
+    EXPECT_TRUE(gift()->isOffered());
+    EXPECT_EQ(message(), "You have found\n5 Coins!");
+}
+
+// The daily gift opened, a crash before the player chooses, and a relaunch.
+TEST_F(DailyGiftSceneTest, TheDaysDrawIsStoredWithItsDateAndShownAgainThatDay)
+{
+    TempDir dir;
+    engine::KeyValueStore::open(dir.file("store.db"));
+    openDaily({4, 3});
+    ASSERT_EQ(message(), "You have found a\nBlue Rose\nWould you like it shipped to\nyour Mailbox?!");
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    store.simulateCrash();
+    store.restart();
+    EXPECT_EQ(store.getInt("DailyGiftDrawDate"), kToday);
+
+    openDaily({3, 5});
+    EXPECT_EQ(message(), "You have found a\nBlue Rose\nWould you like it shipped to\nyour Mailbox?!");
+    press(button(DailyGiftScene::kAccept));
+    EXPECT_EQ(mailBoxData_var, std::vector<MailBoxData>{blueRoseDelivery()});
+
+    // The next day draws anew.
+    clock().advanceMinutes(24 * 60);
+    openDaily({3, 5});
+    EXPECT_EQ(message(), "You have found\n5 Coins!");
+    engine::KeyValueStore::open("");
+}
+
+TEST_F(DailyGiftSceneTest, AStoredDrawThatIsNoGiftIsDrawnAgain)
+{
+    storeDate("DailyGiftDrawDate", kToday);
+    storeDate("DailyGiftDrawType", 4);
+    storeDate("DailyGiftDrawValue", 4000);
+    openDaily({3, 5});
+    EXPECT_EQ(message(), "You have found\n5 Coins!");
+    EXPECT_EQ(engine::KeyValueStore::get().getInt("DailyGiftDrawType"), 3);
 }
 
 TEST_F(DailyGiftSceneTest, AGiftBoxOffersAGiftOnATakenDayAndLeavesTheDayAlone)
