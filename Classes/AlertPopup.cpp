@@ -21,8 +21,9 @@ void showItem(engine::MenuItemImage* item, bool shown)
 AlertPopupHooks AlertPopupHooks::lockingPanelOf(engine::Node* owner)
 {
     AlertPopupHooks hooks;
-    hooks.onOpen = [owner] { TopBottomPanel::lockPanelOf(owner, true); };
-    hooks.onClose = [owner] { TopBottomPanel::lockPanelOf(owner, false); };
+    TopBottomPanel::PopupLock lock = TopBottomPanel::popupLockOf(owner);
+    hooks.onOpen = std::move(lock.hold);
+    hooks.onClose = std::move(lock.release);
     return hooks;
 }
 

@@ -28,13 +28,14 @@ engine::Label* addPopupLabel(PopupFrame& popup, const std::string& text, float h
 
 void MailBoxScene::locksListAndPanel(PopupFrame& popup)
 {
-    popup.onShow = [this] {
+    const TopBottomPanel::PopupLock lock = TopBottomPanel::popupLockOf(this);
+    popup.onShow = [this, lock] {
         mailListView->setEnabled(false);
-        TopBottomPanel::lockPanelOf(this, true);
+        lock.hold();
     };
-    popup.onHide = [this] {
+    popup.onHide = [this, lock] {
         mailListView->setEnabled(true);
-        TopBottomPanel::lockPanelOf(this, false);
+        lock.release();
     };
 }
 

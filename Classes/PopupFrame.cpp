@@ -133,8 +133,9 @@ void PopupFrame::setMessage(engine::Label* label, const std::string& text)
 
 void PopupFrame::locksPanelOf(engine::Node* owner)
 {
-    onShow = [owner] { TopBottomPanel::lockPanelOf(owner, true); };
-    onHide = [owner] { TopBottomPanel::lockPanelOf(owner, false); };
+    TopBottomPanel::PopupLock lock = TopBottomPanel::popupLockOf(owner);
+    onShow = std::move(lock.hold);
+    onHide = std::move(lock.release);
 }
 
 bool PopupFrame::isShowing() const { return layer_ && layer_->getScale() > 0; }

@@ -79,6 +79,16 @@ void TopBottomPanel::lockPanelOf(engine::Node* node, bool locked)
     if (TopBottomPanel* panel = nearest(node)) panel->enableDisableCloseMenu(!locked);
 }
 
+TopBottomPanel::PopupLock TopBottomPanel::popupLockOf(engine::Node* owner)
+{
+    static int lastLock = kPlainSwitch;
+    const int lock = ++lastLock;
+    const auto holding = [owner, lock](bool held) {
+        if (TopBottomPanel* panel = nearest(owner)) panel->setHold(lock, held);
+    };
+    return {[holding] { holding(true); }, [holding] { holding(false); }};
+}
+
 bool TopBottomPanel::init()
 {
     if (!SceneFrame::init()) return false;
@@ -209,6 +219,26 @@ void TopBottomPanel::changeTitle(const std::string& text) { setLabel(titleLabel,
 
 void TopBottomPanel::enableDisableCloseMenu(bool enabled)
 {
+    if (enabled) {
+        holds.clear();
+        applyHolds();
+    } else {
+        setHold(kPlainSwitch, true);
+    }
+}
+
+void TopBottomPanel::setHold(int lock, bool held)
+{
+    if (held)
+        holds.insert(lock);
+    else
+        holds.erase(lock);
+    applyHolds();
+}
+
+void TopBottomPanel::applyHolds()
+{
+    const bool enabled = holds.empty();
     closeItem->setEnabled(enabled);
     menuItem->setEnabled(enabled);
     buttonMenu->setEnabled(enabled);

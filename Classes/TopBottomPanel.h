@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 
 #include "SceneFrame.h"
@@ -24,13 +25,22 @@ public:
     static TopBottomPanel* nearest(engine::Node* node);
     // Disables (locked) or enables nearest(node)'s bottom buttons; nothing when there is none.
     static void lockPanelOf(engine::Node* node, bool locked);
+    // What a popup calls as it shows and as it hides: one hold on the bottom buttons of
+    // nearest(owner), looked up at each call. Several popups may hold the panel at once; the
+    // buttons come back when the last hold is released.
+    struct PopupLock {
+        std::function<void()> hold;
+        std::function<void()> release;
+    };
+    static PopupLock popupLockOf(engine::Node* owner);
 
     bool init() override;
     const char* className() const override { return "TopBottomPanel"; }
 
     void updatePanelData();
     void changeTitle(const std::string& text);
-    // Both bottom buttons, shown or not.
+    // Both bottom buttons, shown or not. Enabling also drops the popups' holds: the caller is a
+    // view that is closing or switching, and its popups go with it.
     void enableDisableCloseMenu(bool enabled);
     // Shows or hides both bottom buttons; a button the mode hid stays hidden.
     void visibleCloseMenu(bool visible);
@@ -52,6 +62,8 @@ private:
     engine::Sprite* addPiece(const std::string& picture, const std::function<engine::Vec2(float w, float h)>& place);
     engine::MenuItemImage* addBottomButton(const std::string& picture, int tag);
     void closeViewOrGoHome();
+    void setHold(int lock, bool held);
+    void applyHolds();
 
     engine::Layer* container = nullptr;
     engine::Label* levelLabel = nullptr;
@@ -64,4 +76,8 @@ private:
     engine::Menu* buttonMenu = nullptr;
     engine::MenuItemImage* closeItem = nullptr;
     engine::MenuItemImage* menuItem = nullptr;
+    // Who keeps the bottom buttons disabled: popup locks by number, kPlainSwitch for the
+    // plain enableDisableCloseMenu(false).
+    static constexpr int kPlainSwitch = 0;
+    std::set<int> holds;
 };

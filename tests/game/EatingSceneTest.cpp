@@ -407,6 +407,26 @@ TEST_F(EatingSceneTest, AnAnswerWhileAViewIsOpenOpensNoFight)
     EXPECT_FALSE(care->isInternetCheckPending());
 }
 
+TEST_F(EatingSceneTest, ThePanelStaysLockedUntilTheLastPopupCloses)
+{
+    addCareSpider("Fighter");
+    EatingScene* care = openCare();
+    tapAndSettle(care->getCareButton(EatingScene::kFightTag));
+    tapAndSettle(care->getCareButton(EatingScene::kSellTag));
+    http->fail(0);  // the offline alert comes over the open sell popup
+    step(2);
+    ASSERT_TRUE(isShowing("Please Check Your"));
+    tapAndSettle(shownPicture("Add_Friend_Continue.png"));
+    ASSERT_TRUE(isShowing("Sell This"));
+    engine::MenuItemImage* close = care->getHostPanel()->getCloseItem();
+    EXPECT_FALSE(close->isEnabled());
+    tapAndSettle(close);
+    EXPECT_EQ(runningLayer<EatingScene>(), care);
+
+    tapAndSettle(findByPicture("Sell_Cancle.png"));
+    EXPECT_TRUE(close->isEnabled());
+}
+
 // --- hand-overs ----------------------------------------------------------------------------------
 
 TEST_F(EatingSceneTest, SendingHandsTheSpiderToTheFriendsViewWhichReloadsTheScreen)
