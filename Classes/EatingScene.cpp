@@ -1,5 +1,7 @@
 #include "EatingScene.h"
 
+#include <utility>
+
 #include "CommanBridge.h"
 #include "ConnectivityCheck.h"
 #include "GameApplication.h"
@@ -550,26 +552,29 @@ void EatingScene::useAdultPotion(SpiderData& record, int32_t cost)
 
 void EatingScene::startFightCheck()
 {
-    if (internetCheckPending) {
+    if (fightCheckFor) {
         engine::log("Care screen: a connectivity check is already running");
         return;
     }
-    internetCheckPending = true;
+    const SpiderData* record = shownRecord();
+    if (!record) return;
+    fightCheckFor = SpiderCare::Picked{currentSelectedSpider, *record};
     ConnectivityCheck::sendFor(this, &EatingScene::onInternetCheckResponse);
 }
 
 void EatingScene::onInternetCheckResponse(const engine::HttpResponse& response)
 {
-    internetCheckPending = false;
+    const std::optional<SpiderCare::Picked> tapped = std::exchange(fightCheckFor, std::nullopt);
     if (!ConnectivityCheck::isOnline(response)) {
         displayAlertPopup(kOfflineText);
         return;
     }
-    // While the check ran the player may have opened a view or stepped to a spider that cannot
-    // fight: the fight opens only for what the tap asked.
+    // While the check ran the player may have opened a view, stepped to another spider or sold
+    // the tapped one: the fight opens only for the spider the tap asked for, still shown.
     const SpiderData* record = shownRecord();
-    if (node_menu.get() || !record || !SpiderCare::canFight(*record) || !SpiderCare::isAtFullStrength(*record)) {
-        engine::log("Care screen: online, but the shown spider can no longer go to a fight");
+    if (node_menu.get() || !record || !tapped || tapped->place != currentSelectedSpider ||
+        !SpiderCare::isStillAt(*tapped) || !SpiderCare::canFight(*record) || !SpiderCare::isAtFullStrength(*record)) {
+        engine::log("Care screen: online, but the tapped spider is not shown or can no longer go to a fight");
         return;
     }
     ScreenRoutes::goToFight();

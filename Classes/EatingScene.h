@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "AlertPopup.h"
@@ -72,7 +73,7 @@ public:
     const SpiderData& getCurrentSpider() const { return currentSpider; }
     engine::MenuItemImage* getCareButton(int tag) const;
     engine::Label* getPotionLabel() const { return potionLabel; }
-    bool isInternetCheckPending() const { return internetCheckPending; }
+    bool isInternetCheckPending() const { return fightCheckFor.has_value(); }
     bool isAnyPopupOpen() const;
 
 protected:
@@ -144,6 +145,7 @@ private:
     // One sale per showing of the sell popup: its Sell button gives no pulse that would block a
     // second tap while the popup shrinks.
     bool saleDone = false;
-    bool internetCheckPending = false;
+    // The spider whose Fight tap the pending connectivity check answers.
+    std::optional<SpiderCare::Picked> fightCheckFor;
     ShownTemplate shownTemplate;
 };

@@ -8,6 +8,7 @@
 #include "CommanBridge.h"
 #include "GameApplication.h"
 #include "PlacedItems.h"
+#include "SpiderCare.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -26,16 +27,10 @@ void addClamped(int32_t& figure, int64_t amount)
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-bool sameSpider(const SpiderData& a, const SpiderData& b)
-{
-    return a.no == b.no && a.matchboxPosition == b.matchboxPosition && a.spiderData.spiderNo == b.spiderData.spiderNo &&
-           a.spiderData.spiderColor == b.spiderData.spiderColor && a.spiderData.spiderType == b.spiderData.spiderType;
-}
-
 bool eraseSpider(const FriendGifts::Present& present)
 {
     if (present.spiderIndex >= spiderData_var.size() ||
-        !sameSpider(spiderData_var[present.spiderIndex], present.spider))
+        !SpiderCare::isSameSpider(spiderData_var[present.spiderIndex], present.spider))
         return false;
     spiderData_var.erase(spiderData_var.begin() + static_cast<std::ptrdiff_t>(present.spiderIndex));
     return true;

@@ -103,3 +103,15 @@ void SpiderCare::sellSpider(size_t index, int32_t shownValue)
 int32_t SpiderCare::previousSpider(int32_t current, int32_t count) { return current <= 1 ? count : current - 1; }
 
 int32_t SpiderCare::nextSpider(int32_t current, int32_t count) { return current >= count ? 1 : current + 1; }
+
+bool SpiderCare::isSameSpider(const SpiderData& a, const SpiderData& b)
+{
+    return a.no == b.no && a.matchboxPosition == b.matchboxPosition && a.spiderData.spiderNo == b.spiderData.spiderNo &&
+           a.spiderData.spiderColor == b.spiderData.spiderColor && a.spiderData.spiderType == b.spiderData.spiderType;
+}
+
+bool SpiderCare::isStillAt(const Picked& picked)
+{
+    return picked.place >= 1 && static_cast<size_t>(picked.place) <= spiderData_var.size() &&
+           isSameSpider(spiderData_var[static_cast<size_t>(picked.place) - 1], picked.record);
+}

@@ -47,6 +47,16 @@ public:
     // Pays the record's shown value and the sale award, saves the profile and erases the record.
     static void sellSpider(size_t index, int32_t shownValue);
 
+    // A spider remembered by its 1-based place in spiderData_var and its record there, so that a
+    // late reply acts on it only while that place still holds it.
+    struct Picked {
+        int32_t place = 0;
+        SpiderData record;
+    };
+    // The same spider: its compartment, number and kind (its figures may have changed since).
+    static bool isSameSpider(const SpiderData& a, const SpiderData& b);
+    static bool isStillAt(const Picked& picked);
+
     // 1-based neighbours with wrap-around in a list of `count`.
     static int32_t previousSpider(int32_t current, int32_t count);
     static int32_t nextSpider(int32_t current, int32_t count);

@@ -407,6 +407,40 @@ TEST_F(EatingSceneTest, AnAnswerWhileAViewIsOpenOpensNoFight)
     EXPECT_FALSE(care->isInternetCheckPending());
 }
 
+TEST_F(EatingSceneTest, ALateAnswerOpensTheFightOnlyForTheSpiderThatWasTapped)
+{
+    using Tap = std::function<engine::Node*(EatingScene*)>;
+    const Tap next = [](EatingScene*) { return navigation(EatingScene::kNextTag); };
+    const Tap previous = [](EatingScene*) { return navigation(EatingScene::kPreviousTag); };
+    const Tap sell = [](EatingScene* care) { return care->getCareButton(EatingScene::kSellTag); };
+    const Tap confirmSale = [](EatingScene*) { return findByPicture("Sell_Sell.png"); };
+    struct Case {
+        const char* meanwhile;
+        std::vector<Tap> taps;
+        bool fights;
+    };
+    const Case cases[] = {
+        {"stepped to the next spider", {next}, false},
+        {"sold the tapped spider", {sell, confirmSale}, false},
+        {"stepped away and back", {next, previous}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        spiderData_var.clear();
+        addCareSpider("First");
+        addCareSpider("Second", 202);
+        EatingScene* care = openCare(1);
+        tapAndSettle(care->getCareButton(EatingScene::kFightTag));
+        for (const Tap& tap : c.taps) tapAndSettle(tap(care));
+        http->answer(0, 200, "ok");
+        step(2);
+        EXPECT_EQ(runningLayer<FightScene>() != nullptr, c.fights);
+        if (c.fights) {
+            EXPECT_EQ(currentSelectedSpider, 1);
+        }
+    }
+}
+
 TEST_F(EatingSceneTest, ThePanelStaysLockedUntilTheLastPopupCloses)
 {
     addCareSpider("Fighter");
