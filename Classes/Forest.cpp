@@ -219,7 +219,8 @@ void Forest::refreshStrength()
 void Forest::mainMenuAction(engine::Ref* sender)
 {
     engine::Node* button = tappedNode(sender);
-    if (!button || node_menu || isAnyPopupShowing()) return;
+    // Leaving before a tapped gift box opens would keep its points and lose the gift.
+    if (!button || node_menu || isAnyPopupShowing() || isScheduled(kGiftBoxTimer)) return;
     buttonClickAction(button);
     if (button->getTag() == kCloseTag) displayExitPopup();
 }

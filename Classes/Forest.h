@@ -34,6 +34,8 @@ public:
     static constexpr int kLeaveTag = 2;
     static constexpr const char* kMusic = "Spider_Forest_ambience_sound.mp3";
     static constexpr const char* kBeeTestTimer = "checkIfBeeTouchSpider";
+    // From a gift box's tap until its overlay opens, after the jump.
+    static constexpr const char* kGiftBoxTimer = "openGiftBox";
 
     static engine::Scene* createScene();
     bool init() override;

@@ -28,7 +28,7 @@ void Forest::handleGiftBoxTap(engine::ImageView* leaf)
             ScreenRoutes::openForestGiftBox(this);
             leaf->removeChildByName(ForestWorld::kGiftBoxName);
         },
-        kAfterTheJump, "openGiftBox");
+        kAfterTheJump, kGiftBoxTimer);
 }
 
 void Forest::handleWildMateTap(engine::ImageView* leaf)

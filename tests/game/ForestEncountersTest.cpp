@@ -260,6 +260,8 @@ TEST_F(ForestEncountersTest, AGiftBoxGivesItsPointsAtOnceAndOnlyATakenGiftIsCred
         giftBoxOn(leaves[0]);
 
         tap(leaves[0]);
+        tapAndStep(forest->getCloseItem());  // the way out stays shut until the gift shows
+        EXPECT_FALSE(forest->getExitPopup().isShowing());
         EXPECT_EQ(my_info.points, 102) << "the points come at once";
         EXPECT_EQ(engine::KeyValueStore::get().getInt("points"), 102);
         EXPECT_NE(findLabel("Exp:102/1300", forest->getPanel()), nullptr);
