@@ -9,7 +9,10 @@
 #include "GameApplication.h"
 #include "PlacedItems.h"
 #include "SpiderCare.h"
+#include "TextFormat.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace {
 
@@ -25,6 +28,29 @@ void addClamped(int32_t& figure, int64_t amount)
         engine::log("Gift reward: %d + %lld is out of range, clamped", figure, static_cast<long long>(amount));
     figure = static_cast<int32_t>(
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Where the token of a present not yet given away is kept: one key per present, named after
+// what tells it from the others (a spider's number, compartment and kind; an item's place).
+std::string tokenKey(const FriendGifts::Present& present)
+{
+    if (present.kind == FriendGifts::Kind::Spider) {
+        const SpiderData& spider = present.spider;
+        return format("GiftToken spider %d %d %d %d %d", spider.no, spider.matchboxPosition, spider.spiderData.spiderNo,
+                      spider.spiderData.spiderColor, spider.spiderData.spiderType);
+    }
+    std::string key = format("GiftToken item %d", present.catalogue.itemNo);
+    for (const int32_t index : present.place) key += format(" %d", index);
+    return key;
+}
+
+// Unique for this sender across launches: the time it was made and 64 random bits.
+std::string newToken()
+{
+    engine::Random& random = engine::Random::get();
+    const uint32_t high = random.systemRandom();
+    const uint32_t low = random.systemRandom();
+    return format("%llx-%08x%08x", static_cast<unsigned long long>(CommanBridge::getCurrentTime()), high, low);
 }
 
 bool eraseSpider(const FriendGifts::Present& present)
@@ -85,12 +111,25 @@ std::string FriendGifts::giftDetail(const Present& present)
     return picojson::value(detail).serialize();
 }
 
+std::string FriendGifts::giftToken(const Present& present)
+{
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    const std::string key = tokenKey(present);
+    const std::string waiting = store.getString(key);
+    if (!waiting.empty()) return waiting;
+    const std::string token = newToken();
+    store.setString(key, token);
+    store.flush();
+    return token;
+}
+
 FormBody FriendGifts::requestBody(const std::string& friendCode, const Present& present)
 {
     FormBody body;
     body.add("gift_to=%s", friendCode)
         .add("&gift_from=%s", my_info.unique_id)
-        .add("&giftdetail=%s", giftDetail(present));
+        .add("&giftdetail=%s", giftDetail(present))
+        .add("&gift_token=%s", giftToken(present));
     return body;
 }
 
@@ -108,7 +147,6 @@ bool FriendGifts::giveAway(const Present& present)
                     present.name().c_str());
         return false;
     }
-    CommanBridge::getInstance()->updatePlistData();
     if (present.kind == Kind::Spider) {
         addClamped(my_info.gems, kGemsPerSpiderGiven);
         addClamped(my_info.points, points_values[kAwardSpiderGiven]);
@@ -116,6 +154,8 @@ bool FriendGifts::giveAway(const Present& present)
         addClamped(my_info.coin, present.catalogue.price / kGiftCoinDivisor);
         addClamped(my_info.points, points_values[kAwardHabitatItemSoldOrGiven]);
     }
-    GameApplication::updateUserData();
+    engine::KeyValueStore::get().remove(tokenKey(present));
+    // The present gone and the reward got are durable together or not at all.
+    GameApplication::updateUserDataWithCollections();
     return true;
 }

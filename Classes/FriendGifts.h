@@ -30,12 +30,17 @@ public:
 
     // Compact JSON, members in byte order, every value a decimal text.
     static std::string giftDetail(const Present& present);
+    // The present's gift token: the server stores a gift once per token, so a retry after a lost
+    // reply gives nothing twice. Made (and flushed) at a present's first sending; the same on
+    // every retry, until the present is given away.
+    static std::string giftToken(const Present& present);
+    // The named fields, then the present's token as "gift_token".
     static FormBody requestBody(const std::string& friendCode, const Present& present);
     // True only for a reply whose "status" is the integer 1.
     static bool isStored(const rapidjson::Value& reply);
 
-    // After the server has stored the gift: the present leaves its collection, the six
-    // collections are saved at once, then the giver's reward goes into the profile, which is
-    // saved. False (logged), changing nothing, when the present is no longer where it was.
+    // After the server has stored the gift: the present leaves its collection and the giver's
+    // reward goes into the profile, both saved (with the token let go) in one flush. False
+    // (logged), changing nothing, when the present is no longer where it was.
     static bool giveAway(const Present& present);
 };

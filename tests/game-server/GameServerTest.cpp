@@ -310,6 +310,27 @@ TEST_F(GameServerTest, ARecipientKeepsABoundedNumberOfGiftsOldestFirst)
     EXPECT_EQ(text(after.json["gift"][after.json["gift"].Size() - 1], "gift_from"), "LATE0001");
 }
 
+TEST_F(GameServerTest, AGiftTokenIsStoredOnceEvenAfterItsGiftWasTaken)
+{
+    const std::string gift = "gift_to=BOB00001&gift_from=ANN00001&giftdetail=%7B%22itemType%22%3A%221%22%7D";
+    EXPECT_EQ(status(post("/users/sendGift", gift + "&gift_token=t-1")), 1);
+    EXPECT_EQ(status(post("/users/sendGift", gift + "&gift_token=t-1")), 1);  // the retry of a lost reply
+    auto gifts = post("/users/getGift", "gift_to=BOB00001");
+    ASSERT_EQ(gifts.json["gift"].Size(), 1u);
+
+    EXPECT_EQ(status(post("/users/deleteGift", "id=" + text(gifts.json["gift"][0], "id"))), 1);
+    EXPECT_EQ(status(post("/users/sendGift", gift + "&gift_token=t-1")), 1);
+    EXPECT_EQ(post("/users/getGift", "gift_to=BOB00001").json["gift"].Size(), 0u);
+
+    // A token is the sender's own; a new token, or none at all, is a new gift.
+    EXPECT_EQ(status(post("/users/sendGift", "gift_to=BOB00001&gift_from=CAT00001&giftdetail=%7B%7D&gift_token=t-1")),
+              1);
+    EXPECT_EQ(status(post("/users/sendGift", gift + "&gift_token=t-2")), 1);
+    EXPECT_EQ(status(post("/users/sendGift", gift)), 1);
+    EXPECT_EQ(post("/users/getGift", "gift_to=BOB00001").json["gift"].Size(), 3u);
+    EXPECT_EQ(status(post("/users/sendGift", gift + "&gift_token=" + std::string(65, 't'))), 0);
+}
+
 TEST_F(GameServerTest, MalformedGiftRequestsAreRefused)
 {
     const char* bodies[] = {

@@ -1,11 +1,15 @@
 // Sending spiders and habitat items to friends: from the care and habitat item screens through the
 // friends view and the real touch dispatch, against scripted replies.
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
 #include "AddFriendScene.h"
+#include "CommanBridge.h"
 #include "EatingScene.h"
 #include "FriendGifts.h"
+#include "GameApplication.h"
 #include "HabitatItemScene.h"
 #include "SavedCollections.h"
 #include "ServerRequests.h"
@@ -14,6 +18,8 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
 #include "support/HomeFlowsFixture.h"
+#include "support/TempDir.h"
+#include "tools/game-server/lib/GameEndpoints.h"
 
 namespace {
 
@@ -119,9 +125,12 @@ TEST_F(FriendGiftsTest, ASpiderTheServerStoredLeavesTheDeviceSavedAndEarnsAGem)
     tapAndStep(row(view, "Ann"));
     ASSERT_EQ(http->pendingCount(), 1u);
     EXPECT_EQ(http->pending().request.url, engine::Settings::get().gameServerUrl + "/users/sendGift");
+    const std::string token = http->pending().fields.at("gift_token");
+    EXPECT_FALSE(token.empty());
     EXPECT_EQ(http->pending().request.body,
               "gift_to=A%26B%2B1&gift_from=MYCODE&giftdetail=%7B%22itemType%22%3A%221%22%2C%22spiderData%22%3A%7B%22"
-              "spiderColor%22%3A%224%22%2C%22spiderNo%22%3A%227%22%2C%22spiderType%22%3A%221%22%7D%7D");
+              "spiderColor%22%3A%224%22%2C%22spiderNo%22%3A%227%22%2C%22spiderType%22%3A%221%22%7D%7D&gift_token=" +
+                  token);
     EXPECT_EQ(view->getGiftLabel()->getString(), "Sending Gift");
     EXPECT_TRUE(view->getLoadingSpinner().isShowing());
     EXPECT_EQ(view->getGiftContinueItem()->getScale(), 0);
@@ -240,6 +249,117 @@ TEST_F(FriendGiftsTest, OneGiftPerOpeningWhateverIsTapped)
     tapAndStep(row(view, "Bob"));
     EXPECT_EQ(http->pendingCount(), 0u);
     EXPECT_EQ(spiderData_var.size(), 1u);
+}
+
+// The local game server in-process, fed the bodies the game sends.
+struct GiftServer {
+    explicit GiftServer(const std::string& file) : store(file), endpoints(store, 100, 1 << 20) {}
+    std::string receive(const std::string& body) { return endpoints.sendGift(gameserver::FormFields::parse(body)); }
+    size_t giftsTo(const std::string& code) { return store.giftsTo(code).size(); }
+
+    gameserver::AccountStore store;
+    gameserver::GameEndpoints endpoints;
+};
+
+TEST_F(FriendGiftsTest, ARetryAfterALostReplyIsTheSameGiftAndTheFriendGetsOneSpider)
+{
+    TempDir dir;
+    GiftServer server(dir.file("server.db"));
+    AddFriendScene* view = pickRecipientForSpider();
+    tapAndStep(row(view, "Ann"));
+    ASSERT_EQ(http->pendingCount(), 1u);
+    const std::string first = http->pending().request.body;
+    server.receive(first);  // stored, but the reply is lost on the way back
+    answerGift(0, "");
+    EXPECT_EQ(spiderData_var.size(), 2u);
+    advance(0.5);
+    tapAndSettle(view->getGiftContinueItem());
+
+    view = pickRecipientForSpider();
+    tapAndStep(row(view, "Ann"));
+    ASSERT_EQ(http->pendingCount(), 1u);
+    EXPECT_EQ(http->pending().request.body, first);
+    const std::string firstToken = http->pending().fields.at("gift_token");
+    answerGift(200, server.receive(http->pending().request.body));
+    EXPECT_EQ(view->getGiftLabel()->getString(), "Your gift has been sent!");
+    EXPECT_EQ(server.giftsTo("A&B+1"), 1u);
+    EXPECT_EQ(storedSpiderNames(), std::vector<std::string>{"Keeper"});
+    EXPECT_EQ(my_info.gems, 6);
+    advance(0.5);
+    tapAndSettle(view->getGiftContinueItem());
+
+    // Another present has a token of its own.
+    view = pickRecipientForSpider();
+    tapAndStep(row(view, "Ann"));
+    ASSERT_EQ(http->pendingCount(), 1u);
+    EXPECT_NE(http->pending().fields.at("gift_token"), firstToken);
+    answerGift(200, server.receive(http->pending().request.body));
+    EXPECT_EQ(server.giftsTo("A&B+1"), 2u);
+}
+
+// The store file after a gift given away, a crash and a new process on the same file.
+class FriendGiftsStoreTest : public FriendGiftsTest {
+protected:
+    void SetUp() override
+    {
+        FriendGiftsTest::SetUp();
+        engine::KeyValueStore::open(dir.file("store.db"));
+        GameApplication::updateUserDataWithCollections();
+    }
+    void TearDown() override
+    {
+        engine::KeyValueStore::open("");
+        FriendGiftsTest::TearDown();
+    }
+    void sendTheFirstSpider() { tapAndStep(row(pickRecipientForSpider(), "Ann")); }
+    static void crashAndRestart()
+    {
+        engine::KeyValueStore& store = engine::KeyValueStore::get();
+        store.simulateCrash();
+        store.restart();
+        my_info = {};
+        spiderData_var.clear();
+        GameApplication::getUserData();
+        CommanBridge::getInstance()->getPlistData();
+    }
+    static std::vector<std::string> spiderNames()
+    {
+        std::vector<std::string> names;
+        for (const SpiderData& spider : spiderData_var) names.push_back(spider.spiderData.name);
+        return names;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(FriendGiftsStoreTest, AGivenSpiderAndItsGemAreSavedTogether)
+{
+    sendTheFirstSpider();
+    answerGift(200, R"({"status":1})");
+    crashAndRestart();
+    EXPECT_EQ(spiderNames(), std::vector<std::string>{"Keeper"});
+    EXPECT_EQ(my_info.gems, 6);
+}
+
+TEST_F(FriendGiftsStoreTest, AGiftWhoseRewardTheStoreRefusesIsKeptWholeInACrash)
+{
+    // The file takes every write but the new gem count, as a full disk might: whatever is saved
+    // in the same flush as the reward is refused with it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("store.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse_gems BEFORE INSERT ON kv WHEN NEW.key = 'gems' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    sendTheFirstSpider();
+    answerGift(200, R"({"status":1})");
+    EXPECT_EQ(my_info.gems, 6);
+
+    crashAndRestart();
+    EXPECT_EQ(spiderNames(), (std::vector<std::string>{"Gift", "Keeper"}));
+    EXPECT_EQ(my_info.gems, 5);
 }
 
 TEST_F(FriendGiftsTest, AFriendAddedWhilePickingIsARecipientAtOnce)

@@ -148,6 +148,9 @@ AccountStore::AccountStore(const std::string& path) {
     execute("CREATE TABLE IF NOT EXISTS gifts (id INTEGER PRIMARY KEY AUTOINCREMENT,"
             " gift_from TEXT NOT NULL, gift_to TEXT NOT NULL, giftdetail TEXT NOT NULL)");
     execute("CREATE INDEX IF NOT EXISTS gifts_by_recipient ON gifts (gift_to)");
+    // Kept after the gift is taken: a retry that comes later must not give it again.
+    execute("CREATE TABLE IF NOT EXISTS gift_tokens (gift_from TEXT NOT NULL, gift_token TEXT NOT NULL,"
+            " PRIMARY KEY (gift_from, gift_token))");
     execute(kRankIndex);
     for (const char* index : kIndexes) execute(index);
 }
@@ -219,21 +222,28 @@ std::optional<Record> AccountStore::publicAccount(const std::string& uniqueId) {
     return select.record(publicFields());
 }
 
-std::optional<int64_t> AccountStore::addGift(const std::string& giftFrom, const std::string& giftTo,
-                                             const std::string& giftDetail, size_t mostPerRecipient) {
+AccountStore::GiftStored AccountStore::addGift(const std::string& giftFrom, const std::string& giftTo,
+                                               const std::string& giftDetail, size_t mostPerRecipient,
+                                               const std::string& giftToken) {
     std::lock_guard lock(mutex_);
     Transaction transaction(*this);
+    if (!giftToken.empty()) {
+        Statement(db_, "INSERT OR IGNORE INTO gift_tokens (gift_from, gift_token) VALUES (?, ?)")
+            .bind(1, giftFrom)
+            .bind(2, giftToken)
+            .step();
+        if (sqlite3_changes(db_) == 0) return GiftStored::AlreadySent;
+    }
     Statement waiting(db_, "SELECT COUNT(*) FROM gifts WHERE gift_to = ?");
     waiting.bind(1, giftTo).step();
-    if (waiting.integer(0) >= static_cast<int64_t>(mostPerRecipient)) return std::nullopt;
+    if (waiting.integer(0) >= static_cast<int64_t>(mostPerRecipient)) return GiftStored::RecipientFull;
     Statement(db_, "INSERT INTO gifts (gift_from, gift_to, giftdetail) VALUES (?, ?, ?)")
         .bind(1, giftFrom)
         .bind(2, giftTo)
         .bind(3, giftDetail)
         .step();
-    const int64_t id = sqlite3_last_insert_rowid(db_);
     transaction.commit();
-    return id;
+    return GiftStored::Stored;
 }
 
 std::vector<StoredGift> AccountStore::giftsTo(const std::string& giftTo) {

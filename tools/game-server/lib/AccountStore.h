@@ -47,9 +47,12 @@ public:
     // The public fields of the account most recently written under that friend code.
     std::optional<Record> publicAccount(const std::string& uniqueId);
 
-    // The new gift's id; none when `giftTo` already has `mostPerRecipient` gifts waiting.
-    std::optional<int64_t> addGift(const std::string& giftFrom, const std::string& giftTo,
-                                   const std::string& giftDetail, size_t mostPerRecipient);
+    enum class GiftStored { Stored, AlreadySent, RecipientFull };
+    // A new gift, refused when `giftTo` already has `mostPerRecipient` gifts waiting. With a token,
+    // a gift is stored once per sender and token: a token that sender has sent before (its reply
+    // was lost and the game sends the gift again) stores nothing and is AlreadySent.
+    GiftStored addGift(const std::string& giftFrom, const std::string& giftTo, const std::string& giftDetail,
+                       size_t mostPerRecipient, const std::string& giftToken = {});
     // Oldest first.
     std::vector<StoredGift> giftsTo(const std::string& giftTo);
     bool deleteGift(int64_t id);

@@ -125,8 +125,11 @@ std::string GameEndpoints::sendGift(const FormFields& form) {
     std::string recipient = fieldOrEmpty(form, "gift_to");
     std::string sender = fieldOrEmpty(form, "gift_from");
     std::string detail = fieldOrEmpty(form, "giftdetail");
+    std::string token = fieldOrEmpty(form, "gift_token");
     if (recipient.empty() || sender.empty() || !isGiftDetail(detail)) return jsonReply(kRefused);
-    return jsonReply(store_.addGift(sender, recipient, detail, kGiftsPerRecipient) ? kDone : kRefused);
+    // A token already stored was sent: the retry of a lost reply is answered as sent.
+    auto stored = store_.addGift(sender, recipient, detail, kGiftsPerRecipient, token);
+    return jsonReply(stored == AccountStore::GiftStored::RecipientFull ? kRefused : kDone);
 }
 
 std::string GameEndpoints::getLeaderboard(const FormFields&) {

@@ -19,11 +19,12 @@ constexpr size_t kCollectionBytes = 1024 * 1024;
 constexpr size_t kGiftDetailBytes = 1024;
 constexpr size_t kGiftNumberChars = 11;
 
-constexpr std::array<std::pair<std::string_view, size_t>, 26> kFieldLimits = {{
+constexpr std::array<std::pair<std::string_view, size_t>, 27> kFieldLimits = {{
     {"device_id", 128},
     {"unique_id", kCodeBytes},
     {"gift_to", kCodeBytes},
     {"gift_from", kCodeBytes},
+    {"gift_token", kCodeBytes},
     {"id", kNumberBytes},
     {"online_id", kNameBytes},
     {"name", kNameBytes},
