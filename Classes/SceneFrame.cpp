@@ -111,7 +111,6 @@ engine::EditBox* SceneFrame::createTextBox(const engine::Size& size, int maxChar
                                            const engine::Color3B& colour, engine::TextHAlignment alignment)
 {
     engine::EditBox* box = engine::EditBox::create(size);
-    box->setAnchorPoint({0.5f, 0.5f});
     box->setMaxLength(maxCharacters);
     box->setInputMode(engine::EditBox::InputMode::SingleLine);
     box->setReturnType(engine::EditBox::ReturnType::Done);

@@ -121,7 +121,6 @@ void ShopGrid::addCell(engine::Widget* parent, const ShopItem& item, const engin
     cell->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { itemClickAction(sender, type); });
     cell->setContentSize(size);
-    cell->setAnchorPoint({0.5f, 0.5f});
     cell->setPosition(centre);
     panel->setPosition(size.width / 2, size.height / 2);
     cell->addChild(panel);

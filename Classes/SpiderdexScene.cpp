@@ -137,7 +137,6 @@ engine::ImageView* SpiderdexScene::addCell(engine::ListView* list, const std::st
     engine::ImageView* panel = engine::ImageView::create(picture);
     if (!panel) return nullptr;
     panel->setTouchEnabled(false);
-    panel->setAnchorPoint({0.5f, 0.5f});
     const engine::Size size = panel->getContentSize();
     engine::Layout* cell = engine::Layout::create();
     cell->setContentSize(size);

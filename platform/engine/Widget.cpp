@@ -29,7 +29,7 @@ std::optional<Size> pictureSize(const std::string& picture) {
 
 // --- Widget ---------------------------------------------------------------------------------
 
-Widget::Widget() : listener_(std::make_shared<TouchClaimListener>()) {}
+Widget::Widget() : listener_(std::make_shared<TouchClaimListener>()) { setAnchorPoint({0.5f, 0.5f}); }
 
 Widget* Widget::create() { return finishCreate(new Widget()); }
 
@@ -154,6 +154,9 @@ void Widget::onTouchCancelled(const Touch& touch) {
 }
 
 // --- Layout ---------------------------------------------------------------------------------
+
+// Containers are placed by their lower-left corner, the other widgets by their centre.
+Layout::Layout() { setAnchorPoint({0, 0}); }
 
 Layout* Layout::create() { return finishCreate(new Layout()); }
 

@@ -88,7 +88,7 @@ public:
     bool clipsChildTouches() const override { return clipping_; }
 
 protected:
-    Layout() = default;
+    Layout();
 
 private:
     std::string backgroundPicture_;

@@ -12,6 +12,7 @@
 #include "platform/engine/Widget.h"
 #include "platform/javaside/JavaSide.h"
 #include "support/HomeFlowsFixture.h"
+#include "support/ScreenLayout.h"
 
 namespace {
 
@@ -99,6 +100,27 @@ TEST_F(AddFriendSceneTest, ListsTheOwnCodeThenFriendRowsOfAlternatingPictures)
     tapAndSettle(findLabel("Ann", view)->getParent());
     EXPECT_EQ(http->pendingCount(), 0u);
     EXPECT_FALSE(view->getGiftPopup().isShowing());
+}
+
+TEST_F(AddFriendSceneTest, TheEditButtonOfAFriendRowLiesOnTheScreenInsideItsRow)
+{
+    friendsData_var = {{"Ann", "ANN1"}, {"Bob", "BOB2"}};
+    AddFriendScene* view = openFriends();
+    for (int rowNumber = 1; rowNumber <= 2; ++rowNumber) {
+        SCOPED_TRACE(rowNumber);
+        engine::Node* edit = editButton(view, rowNumber);
+        ASSERT_NE(edit, nullptr);
+        const engine::Rect box = screens::worldBox(edit);
+        EXPECT_TRUE(screens::liesInside(box, {0, 0, 1080, 1920}));
+        EXPECT_TRUE(screens::liesInside(box, screens::worldBox(edit->getParent())));
+        tapAt({box.getMidX(), box.getMidY()});
+        step();
+        advance(0.5);
+        ASSERT_TRUE(view->getEditPopup().isShowing());
+        tapAndSettle(view->getEditPopup().getButton(AddFriendScene::kEditNameTag));
+        EXPECT_EQ(view->getEditPopup().getEditBox()->getText(), friendsData_var[rowNumber - 1].name);
+        tapAndSettle(view->getEditPopup().getButton(AddFriendScene::kEditCancelTag));
+    }
 }
 
 TEST_F(AddFriendSceneTest, ShareBoxHandsTheInvitationToTheShareSheet)

@@ -16,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/TestDriver.h"
 #include "support/ForestFixture.h"
+#include "support/ScreenLayout.h"
 
 namespace {
 
@@ -108,6 +109,31 @@ protected:
 
     Forest* forest = nullptr;
 };
+
+// Leaves are placed by their centre: the spider lands there, a mate stands there, and a tap at
+// the leaf's place reaches it.
+TEST_F(ForestEncountersTest, ALeafTakesATapAtItsPlaceAndTheSpiderAndAMateStandOnItsCentre)
+{
+    enterWithBob();
+    engine::Node* layer = forest->getForestLayer();
+    for (engine::ImageView* leaf : leaves(forest)) {
+        EXPECT_TRUE(screens::samePoint(layer->convertToWorldSpace(leaf->getPosition()), leaf->getWorldCenter()))
+            << leaf->getPicture() << " turned by " << leaf->getRotation();
+    }
+    engine::ImageView* leaf = leafToJumpTo(forest);
+    ASSERT_NE(leaf, nullptr);
+    engine::WeakRef<skeleton::SkeletonAnimation> mate = mateOn(leaf);
+    ASSERT_TRUE(mate);
+    const Vec2 place = layer->convertToWorldSpace(leaf->getPosition());
+    EXPECT_TRUE(screens::samePoint(layer->convertToWorldSpace(mate->getPosition()), leaf->getWorldCenter()));
+
+    tapAt(place);
+    advance(0.35);
+    EXPECT_TRUE(standsOn(leaf));
+    EXPECT_TRUE(screens::samePoint(layer->convertToWorldSpace(forest->getForestSpider()->getPosition()),
+                                   leaf->getWorldCenter()));
+    EXPECT_TRUE(forest->getConfirm().isShowing()) << "the mate on the leaf makes its offer";
+}
 
 TEST_F(ForestEncountersTest, AWildMateFleesOncePerWaypointAndOffersOnTheNextTap)
 {

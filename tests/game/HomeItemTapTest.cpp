@@ -3,6 +3,7 @@
 #include "HabitatItemScene.h"
 #include "platform/engine/TestDriver.h"
 #include "support/HomeFlowsFixture.h"
+#include "support/ScreenLayout.h"
 
 namespace {
 
@@ -74,6 +75,36 @@ TEST_F(HomeItemTapTest, ATappedItemOpensItsScreenAndASaleThereRemovesItFromHome)
         expected.erase(expected.begin() + c.place[2]);
         EXPECT_EQ(itemsOf(c.place[0], c.place[1]), expected);
         EXPECT_EQ(itemPicture(home, c.matchbox, "habitat_use_21.png"), nullptr);
+    }
+}
+
+// An item lies centred on the point it was laid at, and a tap there reaches it while spiders sit
+// in the compartments beside it.
+TEST_F(HomeItemTapTest, AnItemLiesCentredOnItsPointAndTakesATapThereBesideSpiders)
+{
+    matchesBoxData_var[0][2].matchBoxData = {{kAnthurium, 635, 525, kFlower}, {kJade, 705, 445, kStone}};
+    matchesBoxData_var[1][0].matchBoxData = {{kJade, 920, 575, kStone}};
+    addSpider(102);
+    addSpider(104);
+    struct Case {
+        int matchbox;
+        const char* picture;
+        engine::Vec2 point;
+        std::vector<int32_t> place;
+    };
+    for (const Case& c :
+         {Case{0, "habitat_use_1.png", {635, 525}, {0, 2, 0}}, Case{0, "habitat_use_21.png", {705, 445}, {0, 2, 1}},
+          Case{1, "habitat_use_21.png", {920, 575}, {1, 0, 0}}}) {
+        SCOPED_TRACE(c.place[1] + c.place[2] * 10 + c.matchbox * 100);
+        MatchesBoxScene* home = openHome();
+        engine::Node* item = itemPicture(home, c.matchbox, c.picture);
+        ASSERT_NE(item, nullptr);
+        const engine::Vec2 point = home->getMatchboxList()->getItem(c.matchbox)->convertToWorldSpace(c.point);
+        EXPECT_TRUE(screens::samePoint(screens::centreOf(screens::worldBox(item)), point));
+        tapAt(point);
+        step();
+        ASSERT_NE(runningLayer<HabitatItemScene>(), nullptr);
+        EXPECT_EQ(currentSelectedHabitatItem, c.place);
     }
 }
 

@@ -236,6 +236,28 @@ TEST_F(ListViewTest, DragOverItemsThatTakeNoTouchesScrollsTheList)
     EXPECT_FLOAT_EQ(list->getScrollOffset(), 300);
 }
 
+// Widgets are placed by their centre, containers by their lower-left corner.
+TEST_F(WidgetTest, WidgetsArePlacedByTheirCentreAndContainersByTheirCorner)
+{
+    const struct {
+        const char* name;
+        Widget* widget;
+        Vec2 anchor;
+    } cases[] = {
+        {"widget", Widget::create(), {0.5f, 0.5f}},
+        {"image view", engine::ImageView::create(), {0.5f, 0.5f}},
+        {"button", engine::Button::create(""), {0.5f, 0.5f}},
+        {"check box", engine::CheckBox::create("", ""), {0.5f, 0.5f}},
+        {"edit box", engine::EditBox::create({200, 100}), {0.5f, 0.5f}},
+        {"layout", engine::Layout::create(), {0, 0}},
+        {"list view", engine::ListView::create(), {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.widget->getAnchorPoint(), c.anchor);
+    }
+}
+
 TEST_F(WidgetTest, TouchReleasedOffTheButtonIsCancelledNotEnded)
 {
     engine::Button* button = engine::Button::create("Gems_Buy.png", "Gems_Buy_Pressed.png");
