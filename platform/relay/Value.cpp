@@ -4,32 +4,65 @@
 
 namespace relay {
 
+Table::Table(const Table& other) : entries_(other.entries_) { reindex(); }
+
+Table& Table::operator=(const Table& other) {
+    if (this != &other) {
+        entries_ = other.entries_;
+        reindex();
+    }
+    return *this;
+}
+
+Table::~Table() = default;
+
+void Table::reindex() {
+    index_.clear();
+    if (entries_.size() < kIndexedFrom) return;
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) index_.emplace(entry->first, entry);
+}
+
+template <typename Self>
+auto Table::locate(Self& self, const Key& key) {
+    if (self.index_.empty())
+        return std::find_if(self.entries_.begin(), self.entries_.end(),
+                            [&key](const auto& entry) { return entry.first == key; });
+    const auto found = self.index_.find(key);
+    return found == self.index_.end() ? self.entries_.end() : decltype(self.entries_.end())(found->second);
+}
+
 void Table::set(Key key, Value value) {
-    for (auto& entry : entries_) {
-        if (entry.first == key) {
-            entry.second = std::move(value);
-            return;
-        }
+    const auto entry = locate(*this, key);
+    if (entry != entries_.end()) {
+        entry->second = std::move(value);
+        return;
     }
     entries_.emplace_back(std::move(key), std::move(value));
+    if (!index_.empty())
+        index_.emplace(entries_.back().first, std::prev(entries_.end()));
+    else if (entries_.size() == kIndexedFrom)
+        reindex();
+}
+
+void Table::erase(const Key& key) {
+    const auto entry = locate(*this, key);
+    if (entry == entries_.end()) return;
+    index_.erase(key);
+    entries_.erase(entry);
 }
 
 void Table::merge(const Table& changes) {
-    for (const auto& change : changes) {
-        const Key& key = change.first;
-        if (!change.second.isNil()) {
-            set(key, change.second);
-            continue;
-        }
-        std::erase_if(entries_, [&key](const auto& entry) { return entry.first == key; });
+    for (const auto& [key, value] : changes) {
+        if (value.isNil())
+            erase(key);
+        else
+            set(key, value);
     }
 }
 
 const Value* Table::find(const Key& key) const {
-    for (const auto& entry : entries_) {
-        if (entry.first == key) return &entry.second;
-    }
-    return nullptr;
+    const auto entry = locate(*this, key);
+    return entry == entries_.end() ? nullptr : &entry->second;
 }
 
 namespace {

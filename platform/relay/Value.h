@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -15,13 +18,22 @@ using Key = std::variant<int32_t, std::string>;
 
 // Key-value pairs in the order they were first set. Typed getters answer nothing (or the default)
 // when the key is missing or holds another type, so a reader of a peer's data never guesses.
+// Setting, finding and removing a key cost the same however many entries the table holds.
 class Table {
 public:
+    Table() = default;
+    Table(const Table& other);
+    Table(Table&& other) noexcept = default;
+    Table& operator=(const Table& other);
+    Table& operator=(Table&& other) noexcept = default;
+    ~Table();
+
     void set(Key key, Value value);
     // Sets every entry of `changes`; a nil value removes its key.
     void merge(const Table& changes);
+    void erase(const Key& key);
     const Value* find(const Key& key) const;
-    using Entries = std::vector<std::pair<Key, Value>>;
+    using Entries = std::list<std::pair<Key, Value>>;
     // Defined below Value: the entries' type is complete only there.
     bool empty() const;
     size_t size() const;
@@ -40,7 +52,16 @@ public:
     bool operator==(const Table& other) const;
 
 private:
+    // Small tables, such as most message bodies, are searched in place.
+    static constexpr size_t kIndexedFrom = 16;
+
+    template <typename Self>
+    static auto locate(Self& self, const Key& key);
+    void reindex();
+
     Entries entries_;
+    // Empty, or every key with its entry.
+    std::unordered_map<Key, Entries::iterator> index_;
 };
 
 // One value of a message: the types every back end can carry.

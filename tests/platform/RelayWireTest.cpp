@@ -114,4 +114,23 @@ TEST(RelayWireTest, TheLimitsHoldBothWays)
     EXPECT_FALSE(encodeMessage(Message{Kind::SetRoomProperties, wide}));
 }
 
+TEST(RelayWireTest, ATableOfManyKeysTakesEachChangeAtTheSameCost)
+{
+    // Were each key searched for among all the others, this would take minutes.
+    constexpr int kKeys = 100000;
+    const auto change = [](int key, Value value) {
+        Table one;
+        one.set(std::to_string(key), std::move(value));
+        return one;
+    };
+    Table table;
+    for (int i = 0; i < kKeys; ++i) table.merge(change(i, Value::int32(i)));
+    for (int i = 0; i < kKeys; i += 2) table.merge(change(i, Value()));
+    EXPECT_EQ(table.size(), static_cast<size_t>(kKeys / 2));
+    EXPECT_EQ(table.getInt(std::to_string(kKeys - 1)), kKeys - 1);
+    EXPECT_EQ(table.find(std::string("4")), nullptr);
+    EXPECT_EQ(table.begin()->first, Key(std::string("1")));  // the order they were first set in
+    EXPECT_EQ(Table(table), table);
+}
+
 }  // namespace
