@@ -3,7 +3,8 @@
 // core for one of three connections. The part's first byte says which (its low two bits, 3 being the
 // first); bit 2 first breaks that connection and opens a new one; the top five bits first move the
 // relay's clock on that many seconds and let seats and rooms expire. No join may take a room past
-// its limit, and no two players of a room share a number.
+// its limit, no two players of a room share a number, and no property table passes what one message
+// carries.
 // fuzz-options: -max_len=16384 -dict=relay.dict
 #include <array>
 #include <cstdint>
@@ -36,17 +37,29 @@ using SessionId = relay::Core::SessionId;
 // The relay core on a clock of its own.
 struct ClockedCore {
     int64_t nowMs = 0;
-    relay::Core core{[this] { return nowMs; }, [](SessionId, const relay::Message&) {}, kMaxRooms};
+    relay::Core core{[this] { return nowMs; }, [](SessionId, const relay::Message&) {}, {.maxRooms = kMaxRooms}};
 };
 
 using SeatCounts = std::map<std::string, size_t>;
 
+void checkProperties(const std::string& whose, const relay::Table& properties)
+{
+    const relay::WireLimits limits;
+    const size_t bytes = relay::encodedSize(relay::Value::table(properties));
+    if (properties.size() > limits.maxTableEntries || bytes > limits.maxBytes)
+        fuzz::fail("%s properties hold %zu entries in %zu bytes", whose.c_str(), properties.size(), bytes);
+}
+
 // A join never takes a room past its limit (a room's limit may later be set below the players it
-// holds), and no two players of a room share a number. The counts of seats after the request.
+// holds), no two players of a room share a number, and no property table passes the wire limits.
+// The counts of seats after the request.
 SeatCounts checkRooms(const relay::Core& core, const SeatCounts& before)
 {
     SeatCounts after;
     for (const relay::Room& room : core.rooms()) {
+        checkProperties("room \"" + room.name + "\"", room.properties);
+        for (const relay::Player& player : room.players)
+            checkProperties("player " + std::to_string(player.number), player.properties);
         const size_t seats = room.players.size();
         const auto earlier = before.find(room.name);
         const bool grew = earlier == before.end() || seats > earlier->second;

@@ -17,9 +17,10 @@ enum ErrorCode : int32_t {
     kRoomFull = 4,
     kRoomClosed = 5,
     kRoomDoesNotExist = 6,
-    kUserAlreadyInRoom = 7,   // the user id holds an active seat in that room already
+    kUserAlreadyInRoom = 7,  // the user id holds an active seat in that room already
     kConnectionLost = 8,
-    kRelayFull = 9,           // the relay holds as many clients or rooms as it may
+    kRelayFull = 9,    // the relay holds as many clients or rooms as it may
+    kOverLimits = 10,  // the answer would not fit in one message
 };
 
 struct Player {

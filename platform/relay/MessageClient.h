@@ -1,9 +1,11 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <optional>
 
 #include "platform/relay/Client.h"
 #include "platform/relay/Protocol.h"
+#include "platform/relay/Wire.h"
 
 namespace relay {
 
@@ -48,9 +50,12 @@ protected:
 
     Phase phase() const { return phase_; }
     const ClientOptions& options() const { return options_; }
+    const WireLimits& limits() const { return limits_; }
 
 private:
     bool request(Phase needed, const Message& message);
+    bool changeProperties(Kind kind, Table& properties, PropertySize& size, const Table& changes);
+    PropertySize& playerPropertySize(const Player& player);
     bool join(const Message& message);
     void dispatch(const Message& message);
     void joinResult(const Table& body, int32_t error, const std::string& errorText);
@@ -60,8 +65,12 @@ private:
     Listener& listener_;
     ClientOptions options_;
     ConnectOptions connectOptions_;
+    WireLimits limits_;
     Phase phase_ = Phase::Disconnected;
     std::optional<Room> room_;
+    // The joined room's property tables, kept within what one message carries as the relay does.
+    PropertySize roomPropertySize_;
+    std::map<int32_t, PropertySize> playerPropertySizes_;  // by number, measured when first changed
     int32_t localPlayerNr_ = 0;
     int debugLevel_ = 3;
     std::deque<Message> inbox_;

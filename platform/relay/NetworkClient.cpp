@@ -6,6 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/relay/Factory.h"
+#include "platform/relay/Wire.h"
 
 namespace relay {
 namespace {
@@ -50,7 +51,7 @@ bool NetworkClient::openTransport() {
     address.port = port;
     host_ = enet_host_create(nullptr, 1, 1, 0, 0);
     if (!host_) return false;
-    host_->maximumPacketSize = limits_.maxBytes;
+    host_->maximumPacketSize = limits().maxBytes;
     peer_ = enet_host_connect(host_, &address, 1, 0);
     if (!peer_) {
         closeTransport();
@@ -62,13 +63,15 @@ bool NetworkClient::openTransport() {
 
 bool NetworkClient::transmit(const Message& message) {
     if (!host_) return false;
-    std::optional<std::string> wire = encodeMessage(message, limits_);
+    std::optional<std::string> wire = encodeMessage(message, limits());
     if (!wire) {
         engine::log("relay: a request of kind %d is over the message limits; not sent", static_cast<int>(message.kind));
         return false;
     }
-    if (connected_) send(*wire);
-    else waiting_.push_back(std::move(*wire));
+    if (connected_)
+        send(*wire);
+    else
+        waiting_.push_back(std::move(*wire));
     return true;
 }
 
@@ -105,7 +108,7 @@ void NetworkClient::poll() {
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             std::string error;
             const std::string_view bytes(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
-            std::optional<Message> message = decodeMessage(bytes, error, limits_);
+            std::optional<Message> message = decodeMessage(bytes, error, limits());
             enet_packet_destroy(event.packet);
             if (!message) return lost("a message from the relay that cannot be read: " + error);
             receive(std::move(*message));

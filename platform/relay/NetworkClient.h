@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/relay/MessageClient.h"
-#include "platform/relay/Wire.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -12,7 +11,7 @@ struct _ENetPeer;
 namespace relay {
 
 struct NetworkOptions {
-    std::string address;       // "HOST:PORT" of a relay server
+    std::string address;         // "HOST:PORT" of a relay server
     uint32_t timeoutMs = 10000;  // the server silent this long counts as lost
 };
 
@@ -35,7 +34,6 @@ private:
     void send(const std::string& wire);
 
     NetworkOptions network_;
-    WireLimits limits_;
     _ENetHost* host_ = nullptr;
     _ENetPeer* peer_ = nullptr;
     bool connected_ = false;

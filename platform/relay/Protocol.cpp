@@ -22,12 +22,11 @@ const Player* Room::player(int32_t number) const {
     return found == players.end() ? nullptr : &*found;
 }
 
-Player* Room::player(int32_t number) {
-    return const_cast<Player*>(std::as_const(*this).player(number));
-}
+Player* Room::player(int32_t number) { return const_cast<Player*>(std::as_const(*this).player(number)); }
 
 int32_t Room::activeCount() const {
-    return static_cast<int32_t>(std::count_if(players.begin(), players.end(), [](const Player& p) { return !p.isInactive; }));
+    return static_cast<int32_t>(
+        std::count_if(players.begin(), players.end(), [](const Player& p) { return !p.isInactive; }));
 }
 
 Value encodePlayer(const Player& player) {
@@ -112,17 +111,30 @@ RoomOptions decodeRoomOptions(const Table& table) {
 
 const char* errorText(int32_t code) {
     switch (code) {
-        case kOk: return "";
-        case kInvalidRequest: return "request not allowed";
-        case kInvalidApplication: return "missing application id or user id";
-        case kNoMatchFound: return "no match found";
-        case kRoomFull: return "room full";
-        case kRoomClosed: return "room closed";
-        case kRoomDoesNotExist: return "room does not exist";
-        case kUserAlreadyInRoom: return "user already in room";
-        case kConnectionLost: return "connection lost";
-        case kRelayFull: return "relay full";
-        default: return "relay error";
+    case kOk:
+        return "";
+    case kInvalidRequest:
+        return "request not allowed";
+    case kInvalidApplication:
+        return "missing application id or user id";
+    case kNoMatchFound:
+        return "no match found";
+    case kRoomFull:
+        return "room full";
+    case kRoomClosed:
+        return "room closed";
+    case kRoomDoesNotExist:
+        return "room does not exist";
+    case kUserAlreadyInRoom:
+        return "user already in room";
+    case kConnectionLost:
+        return "connection lost";
+    case kRelayFull:
+        return "relay full";
+    case kOverLimits:
+        return "over the message limits";
+    default:
+        return "relay error";
     }
 }
 

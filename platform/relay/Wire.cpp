@@ -34,14 +34,31 @@ public:
     bool value(const Value& v, size_t depth) {
         if (out_.size() > limits_.maxBytes) return false;
         switch (v.type()) {
-            case Type::Nil: byte(static_cast<uint8_t>(Type::Nil)); return true;
-            case Type::Bool: byte(static_cast<uint8_t>(Type::Bool)); byte(*v.asBool() ? 1 : 0); return true;
-            case Type::Byte: byte(static_cast<uint8_t>(Type::Byte)); byte(*v.asByte()); return true;
-            case Type::Int32: key(*v.asInt()); return true;
-            case Type::Float32: byte(static_cast<uint8_t>(Type::Float32)); u32(std::bit_cast<uint32_t>(*v.asFloat())); return true;
-            case Type::Text: text(*v.asText()); return true;
-            case Type::Table: return table(*v.asTable(), depth);
-            case Type::Array: return array(*v.asArray(), depth);
+        case Type::Nil:
+            byte(static_cast<uint8_t>(Type::Nil));
+            return true;
+        case Type::Bool:
+            byte(static_cast<uint8_t>(Type::Bool));
+            byte(*v.asBool() ? 1 : 0);
+            return true;
+        case Type::Byte:
+            byte(static_cast<uint8_t>(Type::Byte));
+            byte(*v.asByte());
+            return true;
+        case Type::Int32:
+            key(*v.asInt());
+            return true;
+        case Type::Float32:
+            byte(static_cast<uint8_t>(Type::Float32));
+            u32(std::bit_cast<uint32_t>(*v.asFloat()));
+            return true;
+        case Type::Text:
+            text(*v.asText());
+            return true;
+        case Type::Table:
+            return table(*v.asTable(), depth);
+        case Type::Array:
+            return array(*v.asArray(), depth);
         }
         return false;
     }
@@ -85,7 +102,8 @@ public:
     bool u32(uint32_t& out) {
         if (left() < 4) return false;
         out = 0;
-        for (int shift = 0; shift < 32; shift += 8) out |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos_++])) << shift;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos_++])) << shift;
         return true;
     }
     bool text(std::string& out) {
@@ -111,8 +129,10 @@ struct Open {
 
     Value close() { return isTable ? Value::table(std::move(table)) : Value::array(std::move(array)); }
     void add(Value value) {
-        if (isTable) table.set(std::move(*key), std::move(value));
-        else array.push_back(std::move(value));
+        if (isTable)
+            table.set(std::move(*key), std::move(value));
+        else
+            array.push_back(std::move(value));
         key.reset();
         --remaining;
     }
@@ -184,29 +204,33 @@ private:
         uint32_t raw = 0;
         std::string text;
         switch (static_cast<Type>(type)) {
-            case Type::Nil: scalar = Value(); return true;
-            case Type::Bool:
-                if (!in_.u8(b) || b > 1) return fail("a bool that is neither 0 nor 1");
-                scalar = Value::boolean(b == 1);
-                return true;
-            case Type::Byte:
-                if (!in_.u8(b)) return fail("cut off in a byte");
-                scalar = Value::byte(b);
-                return true;
-            case Type::Int32:
-                if (!in_.u32(raw)) return fail("cut off in an int32");
-                scalar = Value::int32(static_cast<int32_t>(raw));
-                return true;
-            case Type::Float32:
-                if (!in_.u32(raw)) return fail("cut off in a float32");
-                scalar = Value::float32(std::bit_cast<float>(raw));
-                return true;
-            case Type::Text:
-                if (!in_.text(text)) return fail("cut off in a text");
-                scalar = Value::text(std::move(text));
-                return true;
-            case Type::Table: return open(true);
-            case Type::Array: return open(false);
+        case Type::Nil:
+            scalar = Value();
+            return true;
+        case Type::Bool:
+            if (!in_.u8(b) || b > 1) return fail("a bool that is neither 0 nor 1");
+            scalar = Value::boolean(b == 1);
+            return true;
+        case Type::Byte:
+            if (!in_.u8(b)) return fail("cut off in a byte");
+            scalar = Value::byte(b);
+            return true;
+        case Type::Int32:
+            if (!in_.u32(raw)) return fail("cut off in an int32");
+            scalar = Value::int32(static_cast<int32_t>(raw));
+            return true;
+        case Type::Float32:
+            if (!in_.u32(raw)) return fail("cut off in a float32");
+            scalar = Value::float32(std::bit_cast<float>(raw));
+            return true;
+        case Type::Text:
+            if (!in_.text(text)) return fail("cut off in a text");
+            scalar = Value::text(std::move(text));
+            return true;
+        case Type::Table:
+            return open(true);
+        case Type::Array:
+            return open(false);
         }
         return fail("unknown value type " + std::to_string(type));
     }
@@ -235,7 +259,76 @@ private:
     std::vector<Open> stack_;
 };
 
+constexpr size_t kTypeBytes = 1;
+constexpr size_t kLengthBytes = 4;
+
+size_t keySize(const Key& key) {
+    const std::string* text = std::get_if<std::string>(&key);
+    return kTypeBytes + kLengthBytes + (text ? text->size() : 0);
+}
+
+size_t tableSize(const Table& table) {
+    size_t bytes = kTypeBytes + kLengthBytes;
+    for (const auto& [key, entry] : table) bytes += keySize(key) + encodedSize(entry);
+    return bytes;
+}
+
 }  // namespace
+
+size_t encodedSize(const Value& value) {
+    switch (value.type()) {
+    case Type::Nil:
+        return kTypeBytes;
+    case Type::Bool:
+    case Type::Byte:
+        return kTypeBytes + 1;
+    case Type::Int32:
+    case Type::Float32:
+        return kTypeBytes + 4;
+    case Type::Text:
+        return kTypeBytes + kLengthBytes + value.asText()->size();
+    case Type::Table:
+        return tableSize(*value.asTable());
+    case Type::Array: {
+        size_t bytes = kTypeBytes + kLengthBytes;
+        for (const Value& element : *value.asArray()) bytes += encodedSize(element);
+        return bytes;
+    }
+    }
+    return 0;
+}
+
+PropertySize::PropertySize(const Table& table) : bytes_(tableSize(table)) {}
+
+PropertySize::Measure PropertySize::after(const Table& table, const Table& changes) const {
+    Measure measure{table.size(), bytes_};
+    for (const auto& [key, value] : changes) {
+        if (const Value* old = table.find(key)) {
+            measure.bytes -= keySize(key) + encodedSize(*old);
+            --measure.entries;
+        }
+        if (value.isNil()) continue;
+        measure.bytes += keySize(key) + encodedSize(value);
+        ++measure.entries;
+    }
+    return measure;
+}
+
+bool PropertySize::fits(const Measure& measure, const WireLimits& limits) {
+    return measure.entries <= limits.maxTableEntries && measure.bytes <= limits.maxBytes;
+}
+
+bool PropertySize::allows(const Table& table, const Table& changes, const WireLimits& limits) const {
+    return fits(after(table, changes), limits);
+}
+
+bool PropertySize::merge(Table& table, const Table& changes, const WireLimits& limits) {
+    const Measure measure = after(table, changes);
+    if (!fits(measure, limits)) return false;
+    table.merge(changes);
+    bytes_ = measure.bytes;
+    return true;
+}
 
 std::optional<std::string> encodeMessage(const Message& message, const WireLimits& limits) {
     Writer writer(limits);
@@ -247,7 +340,8 @@ std::optional<std::string> encodeMessage(const Message& message, const WireLimit
 
 std::optional<Message> decodeMessage(std::string_view bytes, std::string& error, const WireLimits& limits) {
     if (bytes.size() > limits.maxBytes) {
-        error = "a message of " + std::to_string(bytes.size()) + " bytes, over the limit of " + std::to_string(limits.maxBytes);
+        error = "a message of " + std::to_string(bytes.size()) + " bytes, over the limit of " +
+                std::to_string(limits.maxBytes);
         return std::nullopt;
     }
     return Decoder(bytes, limits, error).message();

@@ -20,6 +20,32 @@ struct WireLimits {
     size_t maxTableEntries = 256;
 };
 
+// The bytes `value` takes in a message.
+size_t encodedSize(const Value& value);
+
+// Keeps one property table within what a message can carry: at most `maxTableEntries` entries, its
+// encoding within `maxBytes`. It holds the table's encoded size, so that a merge costs what the
+// change holds, not what the table holds.
+class PropertySize {
+public:
+    explicit PropertySize(const Table& table = {});
+
+    // Whether `table`, the one measured, stays within the limits once `changes` are merged into it.
+    bool allows(const Table& table, const Table& changes, const WireLimits& limits) const;
+    // Merges `changes` into `table` when allowed; false, and nothing changed, otherwise.
+    bool merge(Table& table, const Table& changes, const WireLimits& limits);
+
+private:
+    struct Measure {
+        size_t entries;
+        size_t bytes;
+    };
+    Measure after(const Table& table, const Table& changes) const;
+    static bool fits(const Measure& measure, const WireLimits& limits);
+
+    size_t bytes_;
+};
+
 // Nothing when the message breaks a limit: it is not sent.
 std::optional<std::string> encodeMessage(const Message& message, const WireLimits& limits = {});
 

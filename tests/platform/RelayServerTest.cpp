@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
 #include "platform/relay/Factory.h"
 #include "platform/relay/NetworkClient.h"
 #include "platform/relay/ScriptedPeer.h"
@@ -156,6 +157,20 @@ bool heard(const ScriptedPeer& peer, const std::string& line)
     return std::find(peer.heard().begin(), peer.heard().end(), line) != peer.heard().end();
 }
 
+Table manyKeys(int count, const std::string& prefix = "key")
+{
+    Table table;
+    for (int i = 0; i < count; ++i) table.set(prefix + std::to_string(i), Value::int32(i));
+    return table;
+}
+
+std::string wire(Kind kind, std::initializer_list<std::pair<Field, Value>> fields)
+{
+    Message message{kind, {}};
+    for (const auto& [field, value] : fields) message.body.set(field, value);
+    return *encodeMessage(message);
+}
+
 // An ENet client that sends whatever bytes a test gives it.
 class RawPeer {
 public:
@@ -173,28 +188,45 @@ public:
     RawPeer& operator=(const RawPeer&) = delete;
 
     bool connected() { return waitFor(ENET_EVENT_TYPE_CONNECT); }
+    // Connected and signed in as the game's application, as `userId`.
+    bool signedIn(const std::string& userId)
+    {
+        if (!connected()) return false;
+        send(wire(Kind::Connect, {{kAppId, Value::text(engine::Settings::get().relayAppId)},
+                                  {kAppVersion, Value::text("1.0")},
+                                  {kUserId, Value::text(userId)}}));
+        return true;
+    }
     void send(const std::string& bytes)
     {
         enet_peer_send(peer_, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
         enet_host_flush(host_);
     }
+    // Sends what waits and reads what has come, without waiting.
+    void service() { serviceFor(0); }
     bool closedByTheServer() { return waitFor(ENET_EVENT_TYPE_DISCONNECT); }
 
 private:
     bool waitFor(ENetEventType type)
     {
         const auto deadline = Clock::now() + kPatience;
-        ENetEvent event;
-        while (Clock::now() < deadline) {
-            if (enet_host_service(host_, &event, 10) <= 0) continue;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-            if (event.type == type) return true;
-        }
-        return false;
+        while (!seen(type) && Clock::now() < deadline) serviceFor(10);
+        return seen(type);
     }
+    void serviceFor(enet_uint32 waitMs)
+    {
+        ENetEvent event;
+        while (enet_host_service(host_, &event, waitMs) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            seen_.push_back(event.type);
+            waitMs = 0;
+        }
+    }
+    bool seen(ENetEventType type) const { return std::find(seen_.begin(), seen_.end(), type) != seen_.end(); }
 
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    std::vector<ENetEventType> seen_;
 };
 
 class RelayServerTest : public ::testing::Test {
@@ -227,6 +259,21 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+    // c (player 3 of a's room) stops reading while a sends events: what waits for c grows until the
+    // server closes it, and b, who reads, hears everything.
+    void stopReadingUntilClosed(Server& server, ScriptedPeer& a, ScriptedPeer& b, ScriptedPeer& c, const Value& payload)
+    {
+        auto silent = std::find_if(peers.begin(), peers.end(), [&c](const auto& p) { return p.get() == &c; });
+        std::unique_ptr<ScriptedPeer> notReading = std::move(*silent);
+        peers.erase(silent);
+        // In batches that b reads before the next, so only what waits for c adds up.
+        for (size_t batch = 1; batch <= 4; ++batch) {
+            for (uint8_t code = 0; code < 5; ++code) a.client().opRaiseEvent(code, payload);
+            ASSERT_TRUE(serviceUntil([&] { return b.events().size() == 5 * batch; })) << server.process->output();
+        }
+        EXPECT_TRUE(serviceUntil([&a] { return heard(a, "leaveRoomEventAction 3 inactive"); }));
+        EXPECT_NE(server.process->output().find("it does not read"), std::string::npos) << server.process->output();
     }
     // Two clients in one two-player room "room": a as player 1, b as player 2 by random matchmaking.
     std::pair<ScriptedPeer*, ScriptedPeer*> meet(const std::string& address)
@@ -352,12 +399,15 @@ TEST_F(RelayServerTest, BadMessagesCloseOnlyTheirSender)
     const struct {
         const char* what;
         std::string bytes;
+        std::string logged;
     } cases[] = {
-        {"not our format", "hello"},
-        {"cut off", valid.substr(0, valid.size() - 1)},
-        {"over the size limit", *encodeMessage(tooLong, generous)},
-        {"nested too deep", *encodeMessage(deep, generous)},
-        {"a kind only the relay sends", *encodeMessage(Message{Kind::Event, {}})},
+        {"not our format", "hello", "unknown format version 104"},
+        {"cut off", valid.substr(0, valid.size() - 1), "cut off"},
+        {"over the size limit", *encodeMessage(tooLong, generous), "bytes, over the limit of 1024"},
+        {"over the transport's packet limit", std::string(300 * 1024, 'x'),
+         "a message of 307200 bytes, over the limit of 1024"},
+        {"nested too deep", *encodeMessage(deep, generous), "nested deeper than 16"},
+        {"a kind only the relay sends", *encodeMessage(Message{Kind::Event, {}}), "that only the relay sends"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,6 +415,7 @@ TEST_F(RelayServerTest, BadMessagesCloseOnlyTheirSender)
         ASSERT_TRUE(raw.connected());
         raw.send(c.bytes);
         EXPECT_TRUE(raw.closedByTheServer());
+        EXPECT_TRUE(server.process->waitFor(c.logged)) << server.process->output();
     }
     // Datagrams that are not even the transport's go nowhere.
     const int udp = socket(AF_INET, SOCK_DGRAM, 0);
@@ -403,17 +454,154 @@ TEST_F(RelayServerTest, ClientsRoomsAndWaitingMessagesAreCapped)
     ASSERT_TRUE(serviceUntil(
         [&] { return b.client().currentRoom() && c.client().currentRoom() && heard(a, "joinRoomEventAction 3"); }));
 
-    // c stops reading: what waits for it grows until the server closes it; b hears everything.
-    auto silent = std::find_if(peers.begin(), peers.end(), [&c](const auto& p) { return p.get() == &c; });
-    std::unique_ptr<ScriptedPeer> notReading = std::move(*silent);
-    peers.erase(silent);
-    // In batches that b reads before the next, so only what waits for c adds up.
-    for (size_t batch = 1; batch <= 4; ++batch) {
-        for (uint8_t code = 0; code < 5; ++code) a.client().opRaiseEvent(code, Value());
-        ASSERT_TRUE(serviceUntil([&] { return b.events().size() == 5 * batch; })) << server.process->output();
+    stopReadingUntilClosed(server, a, b, c, Value());
+}
+
+TEST_F(RelayServerTest, WhatWaitsForOneClientIsBoundedInBytesToo)
+{
+    // Twenty events of 60,000 bytes pass the default of 1 MiB long before the count of 256.
+    Server server({"--timeout-ms", "60000"});
+    ScriptedPeer& a = peer(server.address, "a");
+    ScriptedPeer& b = peer(server.address, "b");
+    ScriptedPeer& c = peer(server.address, "c");
+    a.client().opJoinOrCreateRoom("room", room(3));
+    ASSERT_TRUE(serviceUntil([&a] { return a.client().currentRoom(); }));
+    for (ScriptedPeer* p : {&b, &c}) p->client().opJoinRoom("room", false);
+    ASSERT_TRUE(serviceUntil([&] { return heard(a, "joinRoomEventAction 3") && c.client().currentRoom(); }));
+    stopReadingUntilClosed(server, a, b, c, Value::text(std::string(60000, 'x')));
+}
+
+TEST_F(RelayServerTest, APropertyChangeThatWouldPassTheWireLimitsClosesItsSender)
+{
+    Server server;
+    Table bigText;
+    bigText.set(std::string("a"), Value::text(std::string(60000, 'x')));
+    Table moreText;
+    moreText.set(std::string("b"), Value::text(std::string(6000, 'x')));
+    const struct {
+        const char* what;
+        Kind kind;
+        Table fill;  // takes the table to its limit
+        Table over;  // one step past it
+        std::string heard;
+        std::string logged;
+    } cases[] = {
+        {"room entries", Kind::SetRoomProperties, manyKeys(256), manyKeys(1, "more"), "onRoomPropertiesChange",
+         "room properties past 256 entries"},
+        {"room bytes", Kind::SetRoomProperties, bigText, moreText, "onRoomPropertiesChange", "room properties past"},
+        {"player entries", Kind::SetPlayerProperties, manyKeys(256), manyKeys(1, "more"), "onPlayerPropertiesChange 2",
+         "player properties past 256 entries"},
+        {"player bytes", Kind::SetPlayerProperties, bigText, moreText, "onPlayerPropertiesChange 2",
+         "player properties past"},
+    };
+    RoomOptions bare;
+    bare.maxPlayers = 2;
+    bare.playerTtlMs = 60000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("room of ") + c.what;
+        ScriptedPeer& watcher = peer(server.address, name);
+        watcher.client().opJoinOrCreateRoom(name, bare);
+        ASSERT_TRUE(serviceUntil([&watcher] { return watcher.client().currentRoom(); }));
+        RawPeer hostile(server.address);
+        ASSERT_TRUE(hostile.signedIn("hostile"));
+        hostile.send(wire(Kind::JoinByName, {{kRoomName, Value::text(name)}}));
+        const auto watcherHeard = [&](const std::string& line) {
+            return serviceUntil([&] {
+                hostile.service();
+                return heard(watcher, line);
+            });
+        };
+        ASSERT_TRUE(watcherHeard("joinRoomEventAction 2"));
+        hostile.send(wire(c.kind, {{kProperties, Value::table(c.fill)}}));
+        ASSERT_TRUE(watcherHeard(c.heard));
+        watcher.clearHeard();
+
+        hostile.send(wire(c.kind, {{kProperties, Value::table(c.over)}}));
+        EXPECT_TRUE(hostile.closedByTheServer());
+        EXPECT_TRUE(server.process->waitFor(c.logged)) << server.process->output();
+        ASSERT_TRUE(watcherHeard("leaveRoomEventAction 2 inactive"));
+        EXPECT_EQ(watcher.heard().size(), 1u) << "only the sender's leaving";
+        const Room& copy = *watcher.client().currentRoom();
+        const Table& kept = c.kind == Kind::SetRoomProperties ? copy.properties : copy.player(2)->properties;
+        EXPECT_EQ(kept, c.fill);
     }
-    EXPECT_TRUE(serviceUntil([&a] { return heard(a, "leaveRoomEventAction 3 inactive"); }));
-    EXPECT_NE(server.process->output().find("it does not read"), std::string::npos) << server.process->output();
+}
+
+TEST_F(RelayServerTest, AJoinIsAnsweredEvenWhenTheRoomIsTooLargeToDescribe)
+{
+    Server server;
+    // The oldest room holds properties just within the limit: no answer describing it fits a message.
+    ScriptedPeer& owner = peer(server.address, "owner");
+    owner.client().opJoinOrCreateRoom("large", room(3));
+    ASSERT_TRUE(serviceUntil([&owner] { return owner.client().currentRoom(); }));
+    Table large;
+    large.set(std::string("blob"), Value::text(std::string(65470, 'x')));
+    ASSERT_TRUE(owner.client().setRoomProperties(large));
+    ScriptedPeer& a = peer(server.address, "a");
+    a.client().opJoinOrCreateRoom("room", room());
+    ASSERT_TRUE(serviceUntil([&a] { return a.client().currentRoom(); }));
+
+    ScriptedPeer& byName = peer(server.address, "by-name");
+    byName.client().opJoinRoom("large", false);
+    EXPECT_TRUE(serviceUntil([&byName] { return heard(byName, "joinRoomReturn 0 10"); }));
+    // A random join passes the large room over and finds the next.
+    ScriptedPeer& b = peer(server.address, "b");
+    b.client().opJoinRandomRoom(props({{"boardsize", Value::int32(3)}}), 2);
+    ASSERT_TRUE(
+        serviceUntil([&] { return heard(b, "joinRandomRoomReturn 2 0") && heard(a, "joinRoomEventAction 2"); }));
+    EXPECT_EQ(b.client().currentRoom()->name, "room");
+    EXPECT_FALSE(std::any_of(owner.heard().begin(), owner.heard().end(),
+                             [](const std::string& line) { return line.starts_with("joinRoomEventAction"); }));
+    EXPECT_EQ(owner.client().currentRoom()->playerCount(), 1);
+}
+
+TEST_F(RelayServerTest, TenFightsInARowOnARelayOfTwoRooms)
+{
+    // Every fight leaves its room with "will come back": its seats stay held, nobody is in it.
+    Server server({"--max-rooms", "2"});
+    ScriptedPeer* stay1 = nullptr;
+    ScriptedPeer* stay2 = nullptr;
+    std::tie(stay1, stay2) = meet(server.address);
+    for (int fight = 0; fight < 10; ++fight) {
+        SCOPED_TRACE(fight);
+        ScriptedPeer& a = peer(server.address, "a");
+        ScriptedPeer& b = peer(server.address, "b");
+        a.client().opJoinOrCreateRoom("fight-" + std::to_string(fight), room());
+        ASSERT_TRUE(serviceUntil([&a] { return heard(a, "joinOrCreateRoomReturn 1 0"); })) << a.heard().back();
+        b.client().opJoinRandomRoom(props({{"boardsize", Value::int32(3)}}), 2);
+        ASSERT_TRUE(serviceUntil([&b] { return heard(b, "joinRandomRoomReturn 2 0"); }));
+        a.client().opRaiseEvent(4, Value::int32(fight));
+        ASSERT_TRUE(serviceUntil([&b] { return b.events().size() == 1; }));
+        for (ScriptedPeer* p : {&a, &b}) p->client().opLeaveRoom(true);
+        ASSERT_TRUE(serviceUntil([&] { return heard(a, "leaveRoomReturn 0") && heard(b, "leaveRoomReturn 0"); }));
+        for (ScriptedPeer* p : {&a, &b}) p->client().disconnect();
+    }
+    // The pair who stayed in their room all along saw nothing of it, and still play.
+    EXPECT_TRUE(stay1->heard().empty());
+    EXPECT_TRUE(stay2->heard().empty());
+    stay1->client().opRaiseEvent(3, Value());
+    ASSERT_TRUE(serviceUntil([stay2] { return stay2->events().size() == 1; }));
+}
+
+TEST_F(RelayServerTest, AFullRoomJoinedByNameTakesNoThirdPlayer)
+{
+    Server server;
+    auto [a, b] = meet(server.address);
+    for (bool secondSeatHeld : {false, true}) {
+        SCOPED_TRACE(secondSeatHeld);
+        if (secondSeatHeld) {
+            b->client().opLeaveRoom(true);
+            ASSERT_TRUE(serviceUntil([a = a] { return heard(*a, "leaveRoomEventAction 2 inactive"); }));
+            a->clearHeard();
+        }
+        ScriptedPeer& third = peer(server.address, "third");
+        third.client().opJoinRoom("room", false);
+        EXPECT_TRUE(serviceUntil([&third] { return heard(third, "joinRoomReturn 0 4"); }));
+        third.client().disconnect();
+        EXPECT_TRUE(a->heard().empty());
+        EXPECT_EQ(a->client().currentRoom()->playerCount(), 2);
+    }
 }
 
 }  // namespace

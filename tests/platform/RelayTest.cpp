@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/relay/Factory.h"
 #include "platform/relay/Hub.h"
+#include "platform/relay/MessageClient.h"
 #include "platform/relay/ScriptedPeer.h"
 
 using namespace relay;
@@ -37,7 +38,11 @@ bool heardLine(const ScriptedPeer& peer, const std::string& line)
 class RelayTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::resetForTests(); }
-    void TearDown() override { engine::resetForTests(); }
+    void TearDown() override
+    {
+        relay::resetForTests();
+        engine::resetForTests();
+    }
 
     std::unique_ptr<ScriptedPeer> peer(const std::string& userId)
     {
@@ -233,6 +238,101 @@ TEST_F(RelayTest, SeatsAreKeptInactiveForThePlayerTimeToLive)
     ASSERT_TRUE(a->connectNow());
     EXPECT_FALSE(a->rejoinNow("room"));
     EXPECT_TRUE(heardLine(*a, "joinRoomReturn 0 6"));
+}
+
+TEST_F(RelayTest, AnEmptyRoomLivesNoLongerThanTheRelayAllowsWhateverItsCreatorAsks)
+{
+    auto a = peer("a");
+    ASSERT_TRUE(a->joinOrCreateNow("room", twoPlayerRoom(60000, INT32_MAX)));
+    a->client().opLeaveRoom(false);
+    a->service();
+    clockMs += 59999;
+    a->service();
+    EXPECT_TRUE(hub->room("room").has_value());
+    clockMs += 1;
+    a->service();
+    EXPECT_FALSE(hub->room("room").has_value());
+}
+
+Table keys(int count, const std::string& prefix)
+{
+    Table table;
+    for (int i = 0; i < count; ++i) table.set(prefix + std::to_string(i), Value::int32(i));
+    return table;
+}
+
+TEST_F(RelayTest, OwnPropertyChangesAreRefusedBeforeTheyPassTheWireLimits)
+{
+    auto a = peer("a"), b = peer("b");
+    meet(*a, *b);
+    Table text;
+    text.set(std::string("text"), Value::text(std::string(40000, 'x')));
+    Table moreText;
+    moreText.set(std::string("more"), Value::text(std::string(30000, 'x')));
+    // The room holds two properties already.
+    ASSERT_TRUE(a->client().setRoomProperties(keys(254, "room")));
+    ASSERT_TRUE(a->client().setLocalPlayerProperties(text));
+    EXPECT_FALSE(a->client().setRoomProperties(keys(1, "more")));
+    EXPECT_FALSE(a->client().setLocalPlayerProperties(moreText));
+    b->service();
+    EXPECT_EQ(b->heard(), (std::vector<std::string>{"onRoomPropertiesChange", "onPlayerPropertiesChange 1"}));
+    EXPECT_EQ(a->client().currentRoom()->properties.size(), 256u);
+    EXPECT_EQ(a->client().currentRoom()->player(1)->properties, text);
+    // A change that replaces as much as it adds still fits.
+    Table swap = keys(1, "more");
+    swap.set(std::string("room0"), Value());
+    EXPECT_TRUE(a->client().setRoomProperties(swap));
+}
+
+// A client of a relay that sends whatever notices a test gives it.
+class HostileRelayClient : public MessageClient {
+public:
+    using MessageClient::MessageClient;
+
+private:
+    bool openTransport() override { return true; }
+    bool transmit(const Message&) override { return true; }
+    void closeTransport() override {}
+};
+
+TEST_F(RelayTest, NoticesThatWouldTakeTheRoomCopyPastTheWireLimitsAreIgnored)
+{
+    HostileRelayClient* relay = nullptr;
+    setClientFactory([&relay](Listener& listener, const ClientOptions& options) {
+        auto client = std::make_unique<HostileRelayClient>(listener, options);
+        relay = client.get();
+        return client;
+    });
+    ScriptedPeer game("game");
+    game.client().connect({"game", "Android"});
+    relay->receive(Message{Kind::ConnectResult, {}});
+    game.service();
+    game.client().opJoinOrCreateRoom("room", twoPlayerRoom());
+    Room joined;
+    joined.name = "room";
+    joined.players = {Player{1, "Android", "game", {}, false}, Player{2, "Android", "", {}, false}};
+    Message answer{Kind::JoinResult, {}};
+    answer.body.set(kJoinKind, Value::byte(static_cast<uint8_t>(Kind::JoinOrCreate)));
+    answer.body.set(kPlayerNr, Value::int32(1));
+    answer.body.set(kRoom, encodeRoom(joined));
+    relay->receive(answer);
+    const auto notice = [](Kind kind, const Table& changes) {
+        Message message{kind, {}};
+        message.body.set(kPlayerNr, Value::int32(2));
+        message.body.set(kProperties, Value::table(changes));
+        return message;
+    };
+    for (Kind kind : {Kind::RoomProperties, Kind::PlayerProperties}) {
+        relay->receive(notice(kind, keys(256, "first")));
+        relay->receive(notice(kind, keys(1, "more")));
+        relay->receive(notice(kind, keys(256, "second")));
+    }
+    game.service();
+    EXPECT_EQ(game.heard(), (std::vector<std::string>{"connectReturn 0", "joinOrCreateRoomReturn 1 0",
+                                                      "onRoomPropertiesChange", "onPlayerPropertiesChange 2"}));
+    ASSERT_TRUE(game.client().currentRoom());
+    EXPECT_EQ(game.client().currentRoom()->properties, keys(256, "first"));
+    EXPECT_EQ(game.client().currentRoom()->player(2)->properties, keys(256, "first"));
 }
 
 TEST_F(RelayTest, RoomOperationsOutsideARoomAreRefusedWithoutACallback)

@@ -15,8 +15,10 @@ std::atomic<bool> stopRequested{false};
 void requestStop(int) { stopRequested = true; }
 
 void printUsage() {
-    std::fprintf(stderr, "usage: relay-server [--port N] [--host ADDR] [--max-clients N] [--max-rooms N] "
-                         "[--max-message-bytes N] [--max-queued N] [--timeout-ms N]\n");
+    std::fprintf(stderr,
+                 "usage: relay-server [--port N] [--host ADDR] [--max-clients N] [--max-rooms N] "
+                 "[--max-message-bytes N] [--max-queued N] [--max-queued-bytes N] "
+                 "[--max-empty-room-ttl-ms N] [--timeout-ms N]\n");
 }
 
 bool parseNumber(const char* text, long low, long high, long& out) {
@@ -41,13 +43,24 @@ bool parseArguments(int argc, char** argv, relayserver::ServerOptions& options) 
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         bool ok = false;
-        if (flag == "--port") ok = setNumber(value, 0, 65535, options.port);
-        else if (flag == "--host") ok = (options.host = value, !options.host.empty());
-        else if (flag == "--max-clients") ok = setNumber(value, 1, 4000, options.maxClients);
-        else if (flag == "--max-rooms") ok = setNumber(value, 1, 100000, options.maxRooms);
-        else if (flag == "--max-message-bytes") ok = setNumber(value, 64, 16 * 1024 * 1024, options.maxMessageBytes);
-        else if (flag == "--max-queued") ok = setNumber(value, 1, 1000000, options.maxQueuedMessages);
-        else if (flag == "--timeout-ms") ok = setNumber(value, 100, 600000, options.peerTimeoutMs);
+        if (flag == "--port")
+            ok = setNumber(value, 0, 65535, options.port);
+        else if (flag == "--host")
+            ok = (options.host = value, !options.host.empty());
+        else if (flag == "--max-clients")
+            ok = setNumber(value, 1, 4000, options.maxClients);
+        else if (flag == "--max-rooms")
+            ok = setNumber(value, 1, 100000, options.maxRooms);
+        else if (flag == "--max-message-bytes")
+            ok = setNumber(value, 64, 16 * 1024 * 1024, options.maxMessageBytes);
+        else if (flag == "--max-queued")
+            ok = setNumber(value, 1, 1000000, options.maxQueuedMessages);
+        else if (flag == "--max-queued-bytes")
+            ok = setNumber(value, 64, 1024L * 1024 * 1024, options.maxQueuedBytes);
+        else if (flag == "--max-empty-room-ttl-ms")
+            ok = setNumber(value, 0, 86400000, options.maxEmptyRoomTtlMs);
+        else if (flag == "--timeout-ms")
+            ok = setNumber(value, 100, 600000, options.peerTimeoutMs);
         if (!ok) return false;
     }
     return true;
