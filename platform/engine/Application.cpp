@@ -16,6 +16,18 @@ Application::~Application() {
 
 Application* Application::getInstance() { return current; }
 
+void Application::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    applicationWillEnterForeground();
+}
+
 void Application::setAnimationInterval(float interval) { Director::get().setAnimationInterval(interval); }
 
 }  // namespace engine

@@ -17,6 +17,15 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
     virtual void setAnimationInterval(float interval);
+
+    // The lifecycle callbacks as a phone sends them: each only when the app changes side, so a
+    // stop in the background sends nothing more.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return inBackground_; }
+
+private:
+    bool inBackground_ = false;
 };
 
 }  // namespace engine

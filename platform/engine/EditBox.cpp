@@ -46,19 +46,20 @@ void EditBox::setFont(const std::string& fontFile, float fontSize) {
     fontSize_ = fontSize;
 }
 
-void EditBox::typeText(const std::string& typed) {
+bool EditBox::typeText(const std::string& typed) {
     size_t length = countCodePoints(text_);
     for (size_t i = 0; i < typed.size();) {
         const size_t step = std::min(codePointLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
         if (typed[i] == '\n' && inputMode_ == InputMode::SingleLine) {
             endEditing();
-            return;
+            return true;
         }
-        if (maxLength_ > 0 && length >= static_cast<size_t>(maxLength_)) return;
+        if (maxLength_ > 0 && length >= static_cast<size_t>(maxLength_)) return false;
         text_.append(typed, i, step);
         ++length;
         i += step;
     }
+    return true;
 }
 
 void EditBox::beginEditing() { editedBox() = this; }

@@ -35,8 +35,8 @@ public:
     const std::string& getBackgroundPicture() const { return backgroundPicture_; }
 
     // The keyboard: characters as typed (cut at the maximum length); in a single-line box
-    // "\n" is the return key and ends the editing.
-    void typeText(const std::string& typed);
+    // "\n" is the return key and ends the editing. False when the maximum length cut the text.
+    bool typeText(const std::string& typed);
     void pressReturn() { endEditing(); }
     void beginEditing();
     void endEditing();

@@ -78,7 +78,7 @@ void Pictures::loadManifest() {
     if (manifestLoaded_ && manifestFolder_ == folder) return;
     manifestLoaded_ = true;
     manifestFolder_ = folder;
-    const std::string path = Files::fullPath(kManifestName);
+    const std::string path = manifestPath();
     manifest_.clear();
     answers_.clear();
 
@@ -93,6 +93,8 @@ void Pictures::loadManifest() {
         }
     }
 }
+
+std::string Pictures::manifestPath() { return Files::fullPath(kManifestName); }
 
 void Pictures::reset() { *this = Pictures{}; }
 

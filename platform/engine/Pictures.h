@@ -17,6 +17,8 @@ struct Size2 {
 class Pictures {
 public:
     static Pictures& get();
+    // The manifest of the current resource folder.
+    static std::string manifestPath();
 
     // nullopt when the picture is missing and strict mode is on.
     std::optional<Size2> sizeOf(const std::string& name);

@@ -2,11 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,8 +18,9 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/KeyValueStore.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Pictures.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
 #include "platform/host/HostScript.h"
@@ -57,7 +59,7 @@ const std::pair<const char*, std::string Settings::*> kSettingFlags[] = {
     {"--relay", &Settings::relayAddress},
 };
 
-std::string Settings::* settingOfFlag(const std::string& flag) {
+std::string Settings::*settingOfFlag(const std::string& flag) {
     for (const auto& [name, field] : kSettingFlags) {
         if (flag == name) return field;
     }
@@ -66,7 +68,7 @@ std::string Settings::* settingOfFlag(const std::string& flag) {
 
 // Applies one flag with its value; false when the value is bad.
 bool applyFlag(const std::string& flag, const char* value, HostOptions& options) {
-    if (std::string Settings::* field = settingOfFlag(flag)) {
+    if (std::string Settings::*field = settingOfFlag(flag)) {
         Settings::get().*field = value;
         return true;
     }
@@ -190,16 +192,61 @@ private:
     SteadyClock::time_point nextFrame_;
 };
 
+// `--relay in-process` names the game's own relay, as no address does.
+constexpr const char* kInProcessRelay = "in-process";
+
+bool checkRelayAddress(std::string& error) {
+    std::string& relayAddress = Settings::get().relayAddress;
+    if (relayAddress == kInProcessRelay) relayAddress.clear();
+    std::string relayHost;
+    uint16_t relayPort = 0;
+    if (relayAddress.empty() || relay::parseRelayAddress(relayAddress, relayHost, relayPort)) return true;
+    error = "bad relay address \"" + relayAddress + "\": HOST:PORT or in-process expected";
+    return false;
+}
+
+// Without the picture table every picture has the default size and the screens are not the game's.
+bool checkResourceFolder(std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(Pictures::manifestPath(), ignored)) return true;
+    error = "the resource folder \"" + Settings::get().resourceDir + "\" has no picture table (" +
+            Pictures::manifestPath() + "): run from the repository or pass --resources DIR";
+    return false;
+}
+
+// A phone sends the app to the background before it ends it: what the game saves then is kept.
+void sendToBackground() {
+    Application* app = Application::getInstance();
+    if (!app || app->isInBackground()) return;
+    log("host: stopping, the app goes to the background first");
+    app->enterBackground();
+}
+
+// As a crash does: no background event, no stop hook, nothing flushed but what was printed.
+[[noreturn]] void crashNow() {
+    log("host: crash");
+    std::fflush(nullptr);
+    std::cout.flush();
+    std::cerr.flush();
+    std::raise(SIGKILL);
+    std::_Exit(kScriptCrashed);
+}
+
 int playScript(std::istream& script, FrameLoop& loop) {
-    return runScript(script, [&loop](double seconds) { return loop.runSeconds(seconds); }, std::cout, std::cerr);
+    return runScript(
+        script, [&loop](double seconds) { return loop.runSeconds(seconds); }, std::cout, std::cerr);
 }
 
 // The frames, or the script when there is one; the exit code.
 int play(const HostOptions& options, std::ifstream& scriptFile) {
     FrameLoop loop(options.fast);
     int status = 0;
-    if (options.scriptPath.empty()) loop.runFrames(options.frames);
-    else status = playScript(scriptFile.is_open() ? scriptFile : std::cin, loop);
+    if (options.scriptPath.empty())
+        loop.runFrames(options.frames);
+    else
+        status = playScript(scriptFile.is_open() ? scriptFile : std::cin, loop);
+    if (status == kScriptCrashed) crashNow();
+    sendToBackground();
     log("host: stopped after %llu frames", static_cast<unsigned long long>(Director::get().getFrameCount()));
     return status;
 }
@@ -232,14 +279,7 @@ bool parseHostArgs(int argc, char** argv, HostOptions& options, std::string& err
         error = "--frames and --script do not go together: the script says how long to run";
         return false;
     }
-    const std::string& relayAddress = Settings::get().relayAddress;
-    std::string relayHost;
-    uint16_t relayPort = 0;
-    if (!relayAddress.empty() && !relay::parseRelayAddress(relayAddress, relayHost, relayPort)) {
-        error = "bad relay address \"" + relayAddress + "\": HOST:PORT expected";
-        return false;
-    }
-    return true;
+    return checkRelayAddress(error);
 }
 
 int runHost(int argc, char** argv, StartHook startHook, StopHook stopHook) {
@@ -247,8 +287,13 @@ int runHost(int argc, char** argv, StartHook startHook, StopHook stopHook) {
     std::string error;
     if (!parseHostArgs(argc, argv, options, error)) {
         std::fprintf(stderr, "spider-game: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: spider-game [--frames N | --script FILE|-] [--fast] [--store PATH] [--resources DIR] "
-                     "[--frame-size WxH] [--seed N] [--server URL] [--relay HOST:PORT]\n");
+        std::fprintf(stderr,
+                     "usage: spider-game [--frames N | --script FILE|-] [--fast] [--store PATH] [--resources DIR] "
+                     "[--frame-size WxH] [--seed N] [--server URL] [--relay HOST:PORT|in-process]\n");
+        return 2;
+    }
+    if (!checkResourceFolder(error)) {
+        std::fprintf(stderr, "spider-game: %s\n", error.c_str());
         return 2;
     }
     std::ifstream scriptFile;
@@ -259,12 +304,15 @@ int runHost(int argc, char** argv, StartHook startHook, StopHook stopHook) {
             return kScriptError;
         }
     }
+    stopRequested = false;
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     KeyValueStore::open(Settings::get().storePath);
     if (!Settings::get().relayAddress.empty()) {
         relay::useNetworkRelay({Settings::get().relayAddress});
         log("host: online matches go through the relay server at %s", Settings::get().relayAddress.c_str());
+    } else {
+        log("host: online matches on the in-process relay");
     }
     if (options.fast) installFastClock();
     if (options.seed >= 0) Random::get().seed(static_cast<uint64_t>(options.seed));

@@ -14,6 +14,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/TestDriver.h"
 #include "platform/host/SceneDump.h"
+#include "platform/host/ScreenBoxes.h"
+#include "platform/host/Snapshot.h"
 
 namespace engine::host {
 
@@ -29,7 +31,7 @@ struct ExpectationFailed {
     std::string message;
 };
 
-enum class Flow { Next, Quit };
+enum class Flow { Next, Quit, Crash };
 
 struct Command {
     std::string name;
@@ -87,14 +89,36 @@ Vec2 point(const Command& command, size_t first) {
     return {static_cast<float>(number(command.words[first])), static_cast<float>(number(command.words[first + 1]))};
 }
 
-Node* firstVisible(const std::function<bool(Node*)>& match) {
-    return test::findFirst([&](Node* node) { return node->isVisibleInTree() && match(node); });
+using NodeMatch = std::function<bool(Node*)>;
+
+// A node the player can reach: on the screen, not hidden, not at scale 0 in a closed popup. Its own
+// opacity does not count: a transparent button is a tap zone over a picture drawn beside it.
+std::vector<Node*> reachable(const NodeMatch& match) {
+    return test::findAll([&](Node* node) { return isOnScreen(*node) && match(node); });
 }
 
 const Label* asLabel(Node* node) { return dynamic_cast<const Label*>(node); }
 
-void tapVisible(const std::function<bool(Node*)>& match, const std::string& what) {
-    if (!test::tap(firstVisible(match))) throw ScriptError{"no visible node " + what + " in the running scene"};
+// A label the player reads: reachable, and not fully transparent.
+NodeMatch shownLabel(const std::function<bool(const std::string&)>& textMatches) {
+    return [textMatches](Node* node) {
+        const Label* label = asLabel(node);
+        return label && label->getOpacity() > 0 && textMatches(label->getString());
+    };
+}
+
+void tapFirst(const NodeMatch& match, const std::string& what) {
+    std::vector<Node*> nodes = reachable(match);
+    if (nodes.empty()) throw ScriptError{"no visible node " + what + " in the running scene"};
+    test::tap(nodes.front());
+}
+
+// "MenuItemImage "ok" at (300,400)": enough to tell nodes that share a tag apart.
+std::string nodeAndTapPoint(const Node& node) {
+    const Vec2 centre = node.getWorldCenter();
+    std::ostringstream text;
+    text << node.className() << " \"" << node.getName() << "\" at (" << centre.x << "," << centre.y << ")";
+    return text.str();
 }
 
 Application& application() {
@@ -116,15 +140,19 @@ public:
             {"tap-node", &ScriptRun::tapNode},
             {"tap-tag", &ScriptRun::tapTag},
             {"tap-text", &ScriptRun::tapText},
+            {"tap-picture", &ScriptRun::tapPicture},
             {"drag", &ScriptRun::drag},
             {"hold", &ScriptRun::hold},
             {"back", &ScriptRun::back},
             {"type", &ScriptRun::type},
+            {"clear", &ScriptRun::clear},
             {"background", &ScriptRun::background},
             {"foreground", &ScriptRun::foreground},
             {"dump", &ScriptRun::dump},
+            {"snapshot", &ScriptRun::snapshot},
             {"expect-text", &ScriptRun::expectText},
             {"quit", &ScriptRun::quit},
+            {"crash", &ScriptRun::crash},
         };
         auto handler = handlers.find(command.name);
         if (handler == handlers.end()) throw ScriptError{"unknown command '" + command.name + "'"};
@@ -155,21 +183,53 @@ private:
 
     Flow tapNode(const Command& command) {
         const std::string& name = textArgument(command);
-        tapVisible([&](Node* node) { return node->getName() == name; }, "named '" + name + "'");
+        tapFirst([&](Node* node) { return node->getName() == name; }, "named '" + name + "'");
         return Flow::Next;
     }
 
+    // Tags repeat across a screen: with several nodes to choose from, the script says which.
     Flow tapTag(const Command& command) {
-        expectWords(command, 1, "TAG");
-        int tag = integer(command.words[0]);
-        tapVisible([&](Node* node) { return node->getTag() == tag; }, "with tag " + command.words[0]);
+        if (command.words.empty() || command.words.size() > 2) throw ScriptError{"tap-tag takes TAG [N]"};
+        const std::string& tagWord = command.words[0];
+        const int tag = integer(tagWord);
+        std::vector<Node*> nodes = reachable([&](Node* node) { return node->getTag() == tag; });
+        if (nodes.empty()) throw ScriptError{"no visible node with tag " + tagWord + " in the running scene"};
+        if (command.words.size() == 2) {
+            const int nth = integer(command.words[1]);
+            if (nth < 1 || static_cast<size_t>(nth) > nodes.size())
+                throw ScriptError{"tap-tag " + tagWord + " " + command.words[1] + ": " + std::to_string(nodes.size()) +
+                                  " visible nodes carry tag " + tagWord};
+            test::tap(nodes[static_cast<size_t>(nth - 1)]);
+            return Flow::Next;
+        }
+        if (nodes.size() > 1) {
+            std::string names;
+            for (size_t i = 0; i < nodes.size(); ++i)
+                names += "\n  " + std::to_string(i + 1) + ": " + nodeAndTapPoint(*nodes[i]);
+            throw ScriptError{std::to_string(nodes.size()) + " visible nodes carry tag " + tagWord +
+                              " (say which with tap-tag " + tagWord + " N):" + names};
+        }
+        test::tap(nodes.front());
         return Flow::Next;
     }
 
     Flow tapText(const Command& command) {
         const std::string& text = textArgument(command);
-        tapVisible([&](Node* node) { return asLabel(node) && asLabel(node)->getString() == text; },
-                   "with the text '" + text + "'");
+        tapFirst(shownLabel([&](const std::string& shown) { return shown == text; }), "with the text '" + text + "'");
+        return Flow::Next;
+    }
+
+    // Most buttons show a picture and carry neither a name nor a text. A grid repeats its buttons'
+    // picture, and those under a popup are disabled: the one that takes the tap comes first.
+    Flow tapPicture(const Command& command) {
+        const std::string& picture = textArgument(command);
+        auto shows = [&](Node* node) { return pictureOf(*node) == picture; };
+        auto showsAndTakesTouches = [&](Node* node) { return shows(node) && takesTouches(*node); };
+        const std::string what = "showing '" + picture + "'";
+        if (!reachable(showsAndTakesTouches).empty())
+            tapFirst(showsAndTakesTouches, what);
+        else
+            tapFirst(shows, what);
         return Flow::Next;
     }
 
@@ -195,46 +255,74 @@ private:
         return Flow::Next;
     }
 
+    // A full box drops the rest of the text, as a phone's keyboard does; the script hears of it.
     Flow type(const Command& command) {
         const std::string& text = textArgument(command);
-        EditBox* box = EditBox::getEditing();
-        if (!box) throw ScriptError{"no edit box is being edited (tap one first)"};
-        box->typeText(text);
+        EditBox& box = editedBox();
+        if (!box.typeText(text))
+            out_ << "type: the edit box is full (" << box.getMaxLength() << " characters): it shows \"" << box.getText()
+                 << "\", the rest of \"" << text << "\" was not typed\n";
+        return Flow::Next;
+    }
+
+    Flow clear(const Command& command) {
+        expectWords(command, 0, "no arguments");
+        editedBox().setText("");
         return Flow::Next;
     }
 
     Flow background(const Command& command) {
         expectWords(command, 0, "no arguments");
-        application().applicationDidEnterBackground();
+        application().enterBackground();
         return Flow::Next;
     }
 
     Flow foreground(const Command& command) {
         expectWords(command, 0, "no arguments");
-        application().applicationWillEnterForeground();
+        application().enterForeground();
         return Flow::Next;
     }
 
     Flow dump(const Command& command) {
         expectWords(command, 0, "no arguments");
-        if (Scene* scene = Director::get().getRunningScene()) dumpTree(*scene, out_);
-        else out_ << "(no running scene)\n";
+        if (Scene* scene = Director::get().getRunningScene())
+            dumpTree(*scene, out_);
+        else
+            out_ << "(no running scene)\n";
         out_.flush();
+        return Flow::Next;
+    }
+
+    Flow snapshot(const Command& command) {
+        const std::string& path = textArgument(command);
+        Scene* scene = Director::get().getRunningScene();
+        if (!scene) throw ScriptError{"there is no running scene"};
+        std::string error;
+        if (!writeSnapshot(*scene, path, error)) throw ScriptError{error};
         return Flow::Next;
     }
 
     Flow expectText(const Command& command) {
         const std::string& text = textArgument(command);
-        auto shows = [&](Node* node) {
-            return asLabel(node) && asLabel(node)->getString().find(text) != std::string::npos;
-        };
-        if (!firstVisible(shows)) throw ExpectationFailed{"no visible label shows '" + text + "'"};
+        auto shows = shownLabel([&](const std::string& shown) { return shown.find(text) != std::string::npos; });
+        if (reachable(shows).empty()) throw ExpectationFailed{"no visible label shows '" + text + "'"};
         return Flow::Next;
     }
 
     Flow quit(const Command& command) {
         expectWords(command, 0, "no arguments");
         return Flow::Quit;
+    }
+
+    Flow crash(const Command& command) {
+        expectWords(command, 0, "no arguments");
+        return Flow::Crash;
+    }
+
+    static EditBox& editedBox() {
+        EditBox* box = EditBox::getEditing();
+        if (!box) throw ScriptError{"no edit box is being edited (tap one first)"};
+        return *box;
     }
 
     const FrameRunner& runFrames_;
@@ -255,7 +343,9 @@ int runScript(std::istream& script, const FrameRunner& runFrames, std::ostream& 
         ++lineNumber;
         if (isBlankOrComment(line)) continue;
         try {
-            if (run.execute(parseCommand(trimmed(line))) == Flow::Quit) break;
+            const Flow flow = run.execute(parseCommand(trimmed(line)));
+            if (flow == Flow::Crash) return kScriptCrashed;
+            if (flow == Flow::Quit) break;
         } catch (const ScriptError& error) {
             err << "script line " << lineNumber << ": " << error.message << '\n';
             return kScriptError;

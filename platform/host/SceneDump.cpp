@@ -8,6 +8,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Widget.h"
+#include "platform/host/ScreenBoxes.h"
 
 namespace engine::host {
 
@@ -33,12 +34,27 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+std::string pair(float first, float second) { return "(" + number(first) + "," + number(second) + ")"; }
+
+// Where the node stands on the screen: x, y of its lower-left corner, width, height.
+std::string boxOf(const Node& node) {
+    const Rect box = screenBox(node);
+    return "(" + number(box.origin.x) + "," + number(box.origin.y) + "," + number(box.size.width) + "," +
+           number(box.size.height) + ")";
+}
+
 std::string scaleOf(const Node& node) {
     if (node.getScaleX() == node.getScaleY()) return number(node.getScaleX());
     return number(node.getScaleX()) + "," + number(node.getScaleY());
 }
 
-// The picture the player sees on the node; empty when it shows none.
+void dumpLevel(const Node& node, int depth, std::ostream& out) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << describeNode(node) << '\n';
+    for (const Node* child : node.getChildren()) dumpLevel(*child, depth + 1, out);
+}
+
+}  // namespace
+
 std::string pictureOf(const Node& node) {
     if (auto* sprite = dynamic_cast<const Sprite*>(&node)) return sprite->getPicture();
     if (auto* item = dynamic_cast<const MenuItemImage*>(&node)) return item->getDisplayedImage();
@@ -49,7 +65,6 @@ std::string pictureOf(const Node& node) {
     return {};
 }
 
-// The text the node shows, when it is a text.
 const std::string* textOf(const Node& node) {
     if (auto* label = dynamic_cast<const Label*>(&node)) return &label->getString();
     if (auto* box = dynamic_cast<const EditBox*>(&node)) return &box->getText();
@@ -65,24 +80,22 @@ bool takesTouches(const Node& node) {
     return !node.touchListeners().empty();
 }
 
-void dumpLevel(const Node& node, int depth, std::ostream& out) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << describeNode(node) << '\n';
-    for (const Node* child : node.getChildren()) dumpLevel(*child, depth + 1, out);
-}
-
-}  // namespace
-
 std::string describeNode(const Node& node) {
     std::string line = node.className();
     line += " name=" + quoted(node.getName());
     line += " tag=" + std::to_string(node.getTag());
-    line += " pos=(" + number(node.getPositionX()) + "," + number(node.getPositionY()) + ")";
+    line += " pos=" + pair(node.getPositionX(), node.getPositionY());
+    line += " box=" + boxOf(node);
+    line += " anchor=" + pair(node.getAnchorPoint().x, node.getAnchorPoint().y);
+    line += " rotation=" + number(node.getRotation());
     line += " scale=" + scaleOf(node);
     line += node.isVisible() ? " visible=yes" : " visible=no";
     line += " opacity=" + std::to_string(node.getOpacity());
     std::string picture = pictureOf(node);
     if (!picture.empty()) line += " picture=" + quoted(picture);
     if (const std::string* text = textOf(node)) line += " text=" + quoted(*text);
+    if (auto* checkBox = dynamic_cast<const CheckBox*>(&node))
+        line += checkBox->isSelected() ? " checked=yes" : " checked=no";
     line += takesTouches(node) ? " touch=yes" : " touch=no";
     return line;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
 #include "platform/host/Host.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -86,23 +88,37 @@ TEST_F(HostArgsTest, BadFlagsAreRefused)
     }
 }
 
-class FailingApplication : public Application {
-public:
-    bool applicationDidFinishLaunching() override { return false; }
-};
+TEST_F(HostArgsTest, InProcessNamesTheGamesOwnRelay)
+{
+    ASSERT_TRUE(parse({"--relay", "in-process"})) << error;
+    EXPECT_EQ(Settings::get().relayAddress, "");
+}
+
+enum class Launch { Succeeds, Fails, GetsSigterm };
 
 // The hooks are plain functions: what they see is kept here.
 struct HookRun {
-    bool failLaunch = false;
+    Launch launch = Launch::Succeeds;
     std::unique_ptr<Application> application;
     std::vector<std::string> calls;
 };
 HookRun hookRun;
 
+// The game as the start hook makes it: its launch succeeds, fails, or is stopped as by SIGTERM.
+class HookedApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        if (hookRun.launch == Launch::GetsSigterm) std::raise(SIGTERM);
+        return hookRun.launch != Launch::Fails;
+    }
+    void applicationDidEnterBackground() override { hookRun.calls.push_back("background"); }
+};
+
 void recordStart()
 {
     hookRun.calls.push_back("start");
-    if (hookRun.failLaunch) hookRun.application = std::make_unique<FailingApplication>();
+    hookRun.application = std::make_unique<HookedApplication>();
 }
 
 void recordStop()
@@ -110,33 +126,70 @@ void recordStop()
     hookRun.calls.push_back("stop after " + std::to_string(Director::get().getFrameCount()) + " frames");
 }
 
-TEST_F(HostArgsTest, TheStopHookRunsOnceThePlayIsOverEvenAfterAFailedLaunch)
+// As a phone does, the host sends the app to the background before it stops, however the run ends;
+// then the stop hook runs, even after a failed launch.
+TEST_F(HostArgsTest, TheAppGoesToTheBackgroundThenTheStopHookRuns)
 {
+    TempDir dir;
+    dir.write("quit.txt", "wait 0.05\nquit\nwait 10\n");
+    dir.write("ends.txt", "wait 0.05\n");
+    dir.write("background.txt", "wait 0.05\nbackground\n");
     struct Case {
-        bool failLaunch;
+        const char* name;
+        Launch launch;
+        std::vector<std::string> args;
         int status;
-        std::string stop;
+        std::vector<std::string> calls;
     };
-    const Case cases[] = {{false, 0, "stop after 3 frames"}, {true, 1, "stop after 0 frames"}};
+    const std::string stopAfter3 = "stop after 3 frames";
+    const Case cases[] = {
+        {"end of --frames", Launch::Succeeds, {"--frames", "3"}, 0, {"start", "background", stopAfter3}},
+        {"quit", Launch::Succeeds, {"--script", dir.file("quit.txt")}, 0, {"start", "background", stopAfter3}},
+        {"end of the script",
+         Launch::Succeeds,
+         {"--script", dir.file("ends.txt")},
+         0,
+         {"start", "background", stopAfter3}},
+        {"already in the background",
+         Launch::Succeeds,
+         {"--script", dir.file("background.txt")},
+         0,
+         {"start", "background", stopAfter3}},
+        {"SIGTERM", Launch::GetsSigterm, {}, 0, {"start", "background", "stop after 0 frames"}},
+        {"failed launch", Launch::Fails, {"--frames", "3"}, 1, {"start", "stop after 0 frames"}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failLaunch);
+        SCOPED_TRACE(c.name);
         resetForTests();
-        hookRun = HookRun{c.failLaunch, nullptr, {}};
-        std::vector<std::string> args = {"spider-game", "--fast", "--frames", "3"};
+        hookRun = HookRun{c.launch, nullptr, {}};
+        std::vector<std::string> args = {"spider-game", "--fast", "--resources", SPIDER_RESOURCE_DIR};
+        args.insert(args.end(), c.args.begin(), c.args.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
 
         EXPECT_EQ(host::runHost(static_cast<int>(argv.size()), argv.data(), recordStart, recordStop), c.status);
-        EXPECT_EQ(hookRun.calls, (std::vector<std::string>{"start", c.stop}));
+        EXPECT_EQ(hookRun.calls, c.calls);
         hookRun.application.reset();
     }
+}
+
+TEST_F(HostArgsTest, AResourceFolderWithoutThePictureTableIsRefusedBeforeAnythingStarts)
+{
+    TempDir dir;
+    hookRun = HookRun{};
+    std::vector<std::string> args = {"spider-game", "--fast", "--frames", "3", "--resources", dir.path()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    EXPECT_EQ(host::runHost(static_cast<int>(argv.size()), argv.data(), recordStart, recordStop), 2);
+    EXPECT_TRUE(hookRun.calls.empty());
 }
 
 TEST(HostProgramTest, RunsTheGivenFramesHeadlessAndExitsZero)
 {
     const char* program = std::getenv("SPIDER_GAME_BIN");
     if (!program) GTEST_SKIP() << "SPIDER_GAME_BIN is set by ctest";
-    std::string command = std::string(program) + " --frames 3 --frame-size 540x960 > /dev/null";
+    std::string command =
+        std::string(program) + " --frames 3 --frame-size 540x960 --resources " SPIDER_RESOURCE_DIR " > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
