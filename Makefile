@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 
-.PHONY: setup configure build run test bench fuzz-build fuzz fuzz-seeds clean
+.PHONY: setup configure build run test snapshots bench fuzz-build fuzz fuzz-seeds clean
 
 setup:
 	bash scripts/setup.sh
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A scripted tour of every screen, one wireframe picture a screen in $(BUILD)/snapshots/.
+snapshots: build
+	bash scripts/snapshots.sh $(BUILD)
 
 # The benchmarks in their own build folder; each figure is printed beside its baseline.
 bench: setup

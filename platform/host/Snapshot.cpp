@@ -137,8 +137,15 @@ private:
         cairo_set_dash(cr_, nullptr, 0, 0);
         const std::string* text = textOf(node);
         const std::string picture = pictureOf(node);
-        const std::string caption = text && !text->empty() ? *text : picture.empty() ? node.getName() : picture;
+        const std::string caption = text && !text->empty() ? *text : picture.empty() ? fallbackCaption(node) : picture;
         if (!caption.empty()) writeInside(node, caption, text && !text->empty());
+    }
+
+    // What a node without a text or picture of its own shows: a check box's state, else its name.
+    static std::string fallbackCaption(const Node& node) {
+        if (auto* checkBox = dynamic_cast<const CheckBox*>(&node))
+            return checkBox->isSelected() ? "checked" : "unchecked";
+        return node.getName();
     }
 
     // A background over the whole screen hides what was drawn before it, as far as it is opaque:

@@ -121,4 +121,31 @@ TEST(RunCommandTest, AScriptedFightAgainstTheRobotEndsByARingOutAndIsSaved)
     ASSERT_EQ(runCommand(store + dir.file("profile.txt") + "'", out), 0) << out;
 }
 
+// `make snapshots`: the tour reaches every screen it names and leaves a picture of each.
+TEST(RunCommandTest, TheSnapshotTourWritesAPictureOfEveryScreen)
+{
+    TempDir dir;
+    const std::string pictures = dir.file("snapshots");
+    const std::string command = "cd '" SPIDER_SOURCE_DIR "' && bash scripts/snapshots.sh '" SPIDER_BUILD_DIR "' '" +
+                                pictures + "' > '" + dir.file("out.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream outFile(dir.file("out.txt"));
+    const std::string out{std::istreambuf_iterator<char>(outFile), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+
+    std::ifstream tour(SPIDER_SOURCE_DIR "/scripts/snapshot-tour.txt");
+    int named = 0;
+    for (std::string line; std::getline(tour, line);) {
+        if (line.rfind("snapshot ", 0) != 0) continue;
+        ++named;
+        const std::string picture = pictures + "/" + line.substr(std::string("snapshot ").size());
+        std::ifstream file(picture, std::ios::binary);
+        char signature[8] = {};
+        file.read(signature, sizeof signature);
+        EXPECT_EQ(std::string(signature + 1, 3), "PNG") << picture;
+    }
+    ASSERT_GT(named, 0) << "the tour names its screens";
+    EXPECT_NE(out.find("snapshots: " + std::to_string(named) + " pictures in"), std::string::npos) << out;
+}
+
 }  // namespace
