@@ -8,11 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tools/game-server/lib/GameServer.h"
 #include "tools/game-server/lib/RequestLimits.h"
@@ -259,9 +262,51 @@ TEST_F(GameServerTest, FirstUploadOfAnotherInstallGetsTheKeptAccount)
     // The same install repeating its first upload (its reply got lost) is an ordinary update.
     auto retry = post("/users/list", "device_id=device-1&isUpdateFirstTimeData=1&unique_id=Ab3dE6gH&points=140");
     EXPECT_EQ(text(retry.json["user"], "points"), "140");
-    // Without the flag every upload writes.
-    auto upload = post("/users/list", "device_id=device-1&unique_id=Zz9yX8wV&points=7");
-    EXPECT_EQ(text(upload.json["user"], "unique_id"), "Zz9yX8wV");
+}
+
+TEST_F(GameServerTest, AFriendCodeBelongsToTheFirstIdentityThatWroteIt)
+{
+    post("/users/list", kFullRecord);
+    struct Case {
+        const char* name;
+        const char* body;
+    } refused[] = {
+        {"another code for the same identity", "device_id=device-1&unique_id=Zz9yX8wV&points=7"},
+        {"the code emptied", "device_id=device-1&unique_id=&points=7"},
+        {"the code of another identity", "device_id=device-2&unique_id=Ab3dE6gH&points=5"},
+        {"the code of another identity, first upload", "device_id=device-3&isUpdateFirstTimeData=1&unique_id=Ab3dE6gH"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        auto reply = post("/users/list", c.body);
+        EXPECT_EQ(status(reply), 0);
+        EXPECT_FALSE(reply.json.HasMember("user"));
+    }
+    EXPECT_EQ(text(post("/users/list", "device_id=device-1").json["user"], "points"), "120");
+    EXPECT_FALSE(post("/users/list", "device_id=device-2").json.HasMember("user"));
+    EXPECT_EQ(text(post("/users/list", "device_id=device-1&unique_id=Ab3dE6gH&points=7").json["user"], "points"), "7");
+}
+
+TEST_F(GameServerTest, ARecordWrittenWithoutAFriendCodeGetsOneOfItsOwn)
+{
+    post("/users/list", kFullRecord);
+    // A social account entered for the first time, and an upload that carries an empty code.
+    const std::pair<const char*, const char*> firstWrites[] = {
+        {"social-1", "&isUpdateFirstTimeData=1&name=Social&points=1"}, {"device-2", "&unique_id=&points=3"}};
+    std::vector<std::string> codes = {"Ab3dE6gH"};
+    for (const auto& [identity, fields] : firstWrites) {
+        SCOPED_TRACE(identity);
+        auto reply = post("/users/list", std::string("device_id=") + identity + fields);
+        const std::string code = text(reply.json["user"], "unique_id");
+        EXPECT_EQ(code.size(), 8u);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 0);
+        codes.push_back(code);
+        EXPECT_EQ(text(post("/users/list", std::string("device_id=") + identity).json["user"], "unique_id"), code);
+    }
+    auto upload = post("/users/list", "device_id=social-1&unique_id=" + codes[1] + "&points=9");
+    EXPECT_EQ(text(upload.json["user"], "points"), "9");
+    // Nothing written, nothing to give a code to.
+    EXPECT_FALSE(post("/users/list", "device_id=device-4").json.HasMember("user"));
 }
 
 TEST_F(GameServerTest, SentGiftsReachTheirRecipientUntilDeleted)
@@ -364,7 +409,6 @@ TEST_F(GameServerTest, LeaderboardIsOrderedByPointsAndRanksAgree)
     post("/users/list", "device_id=d1&unique_id=LOW00001&name=Low&points=9&win_fights=1");
     post("/users/list", "device_id=d2&unique_id=TOP00001&name=Top&points=100&win_fights=3&photo=abc");
     post("/users/list", "device_id=d3&unique_id=MID00001&name=Mid&points=20&win_fights=2&photo=");
-    post("/users/list", "device_id=d4&name=NoCode&points=500");
 
     auto board = post("/users/getLeaderboard", "");
     const auto& rows = board.json["leaderboard"];

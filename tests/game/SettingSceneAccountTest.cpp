@@ -306,13 +306,14 @@ TEST_F(SettingSceneAccountTest, LogoutMovesTheGameBackOntoTheDeviceAccount)
     GameApplication::updateUserData();
     const std::string deviceSpiders = SavedCollections::writeSpiders(spiderData_var);
     const std::string friendCode = my_info.unique_id;
-    // The first login: the server makes the social account from the device's state, without a
-    // friend code, so the device keeps its own.
+    // The first login: the server makes the social account from the device's state, with a
+    // friend code of its own that the device takes.
     logInToTheSocialAccount();
     const Record socialAtLogin = server->accountOf(kSocialId);
     EXPECT_EQ(field(socialAtLogin, "name"), "Ash Social");
     EXPECT_EQ(field(socialAtLogin, "SpiderData"), deviceSpiders);
-    EXPECT_EQ(my_info.unique_id, friendCode);
+    EXPECT_NE(field(socialAtLogin, "unique_id"), friendCode);
+    EXPECT_EQ(my_info.unique_id, field(socialAtLogin, "unique_id"));
     EXPECT_EQ(SavedCollections::writeSpiders(spiderData_var), deviceSpiders);
     const Record deviceBefore = server->accountOf(kDeviceId);
     ASSERT_FALSE(deviceBefore.empty());
@@ -334,6 +335,7 @@ TEST_F(SettingSceneAccountTest, LogoutMovesTheGameBackOntoTheDeviceAccount)
     EXPECT_EQ(CommanBridge::getUniqueID(), kDeviceId);
     EXPECT_EQ(my_info.coin, std::stoi(field(deviceBefore, "coin")));
     EXPECT_EQ(my_info.online_id, "device@example.org");
+    EXPECT_EQ(my_info.unique_id, friendCode);
     EXPECT_EQ(SavedCollections::writeSpiders(spiderData_var), deviceSpiders);
     EXPECT_EQ(storedProfile(), my_info);
 

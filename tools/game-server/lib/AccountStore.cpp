@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 
 namespace gameserver {
@@ -18,6 +19,17 @@ constexpr const char* kRankIndex =
     "CREATE INDEX IF NOT EXISTS accounts_by_rank ON accounts"
     " (CAST(points AS INTEGER) DESC, CAST(win_fights AS INTEGER) DESC, unique_id)"
     " WHERE unique_id IS NOT NULL AND unique_id <> ''";
+
+constexpr const char* kFriendCodeAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr size_t kFriendCodeLength = 8;
+
+std::string randomFriendCode() {
+    static std::mt19937_64 engine{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, std::char_traits<char>::length(kFriendCodeAlphabet) - 1);
+    std::string code;
+    for (size_t i = 0; i < kFriendCodeLength; ++i) code += kFriendCodeAlphabet[pick(engine)];
+    return code;
+}
 
 class Statement {
 public:
@@ -192,13 +204,36 @@ Record AccountStore::peekAccount(const std::string& deviceId) {
     return readAccount(deviceId);
 }
 
-Record AccountStore::updateAccount(const std::string& deviceId, const Record& fields) {
+bool AccountStore::codeHeldByOther(const std::string& uniqueId, const std::string& deviceId) {
+    Statement select(db_, "SELECT 1 FROM accounts WHERE unique_id = ? AND device_id <> ? LIMIT 1");
+    select.bind(1, uniqueId).bind(2, deviceId);
+    return select.step();
+}
+
+bool AccountStore::breaksFriendCodeRule(const std::string& deviceId, const Record& fields) {
+    auto carried = findField(fields, "unique_id");
+    if (!carried) return false;
+    auto stored = findField(readAccount(deviceId), "unique_id");
+    if (stored && !stored->empty()) return *carried != *stored;
+    return !carried->empty() && codeHeldByOther(*carried, deviceId);
+}
+
+void AccountStore::giveOwnCodeIfMissing(const std::string& deviceId) {
+    auto stored = findField(readAccount(deviceId), "unique_id");
+    if (stored && !stored->empty()) return;
+    std::string code = randomFriendCode();
+    while (codeHeldByOther(code, deviceId)) code = randomFriendCode();
+    Statement(db_, "UPDATE accounts SET unique_id = ? WHERE device_id = ?").bind(1, code).bind(2, deviceId).step();
+}
+
+std::optional<Record> AccountStore::updateAccount(const std::string& deviceId, const Record& fields) {
     std::lock_guard lock(mutex_);
     Transaction transaction(*this);
     createAccountIfMissing(deviceId);
     Record known;
     std::copy_if(fields.begin(), fields.end(), std::back_inserter(known),
                  [](const auto& field) { return isAccountField(field.first); });
+    if (breaksFriendCodeRule(deviceId, known)) return std::nullopt;
     if (!known.empty()) {
         std::string sql = "UPDATE accounts SET ";
         for (const auto& field : known) sql += field.first + " = ?, ";
@@ -207,6 +242,7 @@ Record AccountStore::updateAccount(const std::string& deviceId, const Record& fi
         int index = 1;
         for (const auto& field : known) update.bind(index++, field.second);
         update.bind(index, deviceId).step();
+        giveOwnCodeIfMissing(deviceId);
     }
     Record record = readAccount(deviceId);
     transaction.commit();

@@ -43,7 +43,10 @@ public:
     // The record of the identity as it is (empty when missing); nothing is created.
     Record peekAccount(const std::string& deviceId);
     // Writes the given fields (names outside accountFields() are ignored) and returns the record.
-    Record updateAccount(const std::string& deviceId, const Record& fields);
+    // A friend code belongs to the first identity that wrote it: a write that would change the
+    // identity's code, or take one another identity holds, is refused whole (nullopt). A record
+    // left without a code gets one of its own in the same step.
+    std::optional<Record> updateAccount(const std::string& deviceId, const Record& fields);
     // The public fields of the account most recently written under that friend code.
     std::optional<Record> publicAccount(const std::string& uniqueId);
 
@@ -67,6 +70,9 @@ private:
     void execute(const char* sql);
     void createAccountIfMissing(const std::string& deviceId);
     Record readAccount(const std::string& deviceId);
+    bool codeHeldByOther(const std::string& uniqueId, const std::string& deviceId);
+    bool breaksFriendCodeRule(const std::string& deviceId, const Record& fields);
+    void giveOwnCodeIfMissing(const std::string& deviceId);
 
     sqlite3* db_ = nullptr;
     std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "tools/game-server/lib/JsonReply.h"
 #include "tools/game-server/lib/RequestLimits.h"
@@ -13,9 +14,7 @@ namespace {
 constexpr int kDone = 1;
 constexpr int kRefused = 0;
 
-std::string fieldOrEmpty(const FormFields& form, const char* name) {
-    return form.get(name).value_or(std::string());
-}
+std::string fieldOrEmpty(const FormFields& form, const char* name) { return form.get(name).value_or(std::string()); }
 
 Record carriedAccountFields(const FormFields& form) {
     Record carried;
@@ -85,7 +84,11 @@ std::string GameEndpoints::list(const FormFields& form) {
     std::string deviceId = fieldOrEmpty(form, "device_id");
     if (deviceId.empty()) return jsonReply(kRefused);
     Record account = store_.account(deviceId);
-    if (!keepsAnotherInstallsAccount(account, form)) account = store_.updateAccount(deviceId, carriedAccountFields(form));
+    if (!keepsAnotherInstallsAccount(account, form)) {
+        auto written = store_.updateAccount(deviceId, carriedAccountFields(form));
+        if (!written) return jsonReply(kRefused);
+        account = std::move(*written);
+    }
     // A record nothing was ever written to goes back without "user": the game would otherwise
     // take its empty texts as the player's photo, figures and collections.
     if (account.empty()) return jsonReply(kDone);
