@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sqlite3.h>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -108,6 +109,7 @@ KeyValueStore& KeyValueStore::get() {
 
 void KeyValueStore::open(const std::string& path) {
     KeyValueStore& store = get();
+    store.forgetDeath();
     store.path_ = path;
     store.reopen();
     store.load();
@@ -244,7 +246,8 @@ bool KeyValueStore::writePending() {
 }
 
 bool KeyValueStore::flush() {
-    if (pending_.empty()) return true;
+    // What a dead process writes stays in its memory until restart() drops it.
+    if (pending_.empty() || dead_) return true;
     if (!path_.empty() && !writePending()) return false;
     for (auto& [key, value] : pending_) {
         if (value) {
@@ -254,12 +257,31 @@ bool KeyValueStore::flush() {
         }
     }
     pending_.clear();
+    countTowardsDeath();
     return true;
 }
 
 void KeyValueStore::simulateCrash() { pending_.clear(); }
 
+void KeyValueStore::dieAfterFlushes(int flushes, std::function<void()> atDeath) {
+    flushesToDeath_ = flushes;
+    atDeath_ = std::move(atDeath);
+}
+
+void KeyValueStore::countTowardsDeath() {
+    if (flushesToDeath_ == 0 || --flushesToDeath_ > 0) return;
+    dead_ = true;
+    if (atDeath_) atDeath_();
+}
+
+void KeyValueStore::forgetDeath() {
+    flushesToDeath_ = 0;
+    dead_ = false;
+    atDeath_ = nullptr;
+}
+
 void KeyValueStore::restart() {
+    forgetDeath();
     // Memory holds an in-memory store's flushed values, so they outlive the "process".
     if (path_.empty()) {
         pending_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,10 @@ public:
     // Re-reads the same file (a new process on the same store); unflushed writes are lost.
     // In memory, the flushed values stand in for the file.
     void restart();
+    // The process dies right after its next `flushes` flushes that write something: atDeath runs
+    // at that moment, and nothing written later becomes durable, as restart() then shows.
+    void dieAfterFlushes(int flushes, std::function<void()> atDeath);
+    bool isDead() const { return dead_; }
     const std::string& path() const { return path_; }
 
 private:
@@ -71,8 +76,14 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
+    void countTowardsDeath();
+    void forgetDeath();
+
     std::map<std::string, StoreValue> durable_;
     std::map<std::string, std::optional<StoreValue>> pending_;  // nullopt = removed
+    int flushesToDeath_ = 0;                                    // 0: no death planned
+    bool dead_ = false;
+    std::function<void()> atDeath_;
 };
 
 }  // namespace engine

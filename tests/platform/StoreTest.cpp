@@ -78,6 +78,34 @@ TEST_F(StoreTest, ACrashDropsOnlyTheUnflushedWrites)
     EXPECT_FALSE(store().has("fresh"));
 }
 
+TEST_F(StoreTest, AProcessDiesRightAfterItsNthFlushThatWrites)
+{
+    int deaths = 0;
+    store().dieAfterFlushes(2, [&] { ++deaths; });
+    store().setInt("first", 1);
+    store().flush();
+    store().flush();  // nothing to write: not counted
+    store().setInt("second", 2);
+    store().flush();
+    EXPECT_TRUE(store().isDead());
+    EXPECT_EQ(deaths, 1);
+    // The dead process still reads what it writes; none of it is durable.
+    store().setInt("third", 3);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(store().getInt("third"), 3);
+
+    store().restart();
+    EXPECT_FALSE(store().isDead());
+    EXPECT_EQ(store().getInt("first"), 1);
+    EXPECT_EQ(store().getInt("second"), 2);
+    EXPECT_FALSE(store().has("third"));
+    store().setInt("third", 3);
+    store().flush();
+    store().restart();
+    EXPECT_EQ(store().getInt("third"), 3);
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(StoreTest, RemoveHidesTheKeyAtOnceAndIsDurableAtFlush)
 {
     store().setString("gone", "x");
