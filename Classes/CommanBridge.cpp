@@ -141,10 +141,3 @@ void CommanBridge::setStringForKey(const char* key, const std::string& value)
     store.setString(key, value);
     store.flush();
 }
-
-void CommanBridge::setStringsForKeys(const std::vector<std::pair<const char*, std::string>>& entries)
-{
-    engine::KeyValueStore& store = engine::KeyValueStore::get();
-    for (const auto& [key, value] : entries) store.setString(key, value);
-    store.flush();
-}

@@ -4,8 +4,6 @@
 // Java side.
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 class CommanBridge {
 public:
@@ -43,8 +41,6 @@ public:
     bool getBoolDataFromStore(const std::string& key);
     std::string getStringForKey(const char* key, const std::string& defaultValue);
     void setStringForKey(const char* key, const std::string& value);
-    // All of them in one flush.
-    void setStringsForKeys(const std::vector<std::pair<const char*, std::string>>& entries);
 
     // Saved collections: a writer stores its collection as one JSON text, flushed unless the
     // caller flushes it later together with other writes; a reader replaces its collection when

@@ -76,6 +76,13 @@ rapidjson::Document ServerRequests::readReply(const engine::HttpResponse& respon
     return document;
 }
 
+const rapidjson::Value* ServerRequests::userOf(const engine::HttpResponse& response, rapidjson::Document& reply)
+{
+    if (!counts(response)) return nullptr;
+    reply = readReply(response);
+    return objectMember(reply, "user");
+}
+
 const rapidjson::Value* ServerRequests::member(const rapidjson::Value& object, const char* name)
 {
     if (!object.IsObject()) return nullptr;
@@ -143,7 +150,7 @@ void ServerRequests::addAccountRecord(FormBody& body)
     addStoredCollections(body);
 }
 
-FormBody ServerRequests::afterLoginFetch(const std::string& identity)
+FormBody ServerRequests::recordWithoutFriendCode(const std::string& identity)
 {
     FormBody body;
     body.add("device_id=%s", identity).add("&isUpdateFirstTimeData=%d", 1);

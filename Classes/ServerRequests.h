@@ -59,6 +59,9 @@ public:
     // Logs the body as "Server Response : %s" and parses it; a body that is not a JSON object
     // reads as an empty object.
     static rapidjson::Document readReply(const engine::HttpResponse& response);
+    // The reply's "user" object, parsed into `reply`; null when the reply does not count or
+    // carries none.
+    static const rapidjson::Value* userOf(const engine::HttpResponse& response, rapidjson::Document& reply);
 
     // Member lookups on a reply object. Numbers arrive as decimal text (a JSON integer is taken
     // too); a member of another type counts as absent.
@@ -68,7 +71,8 @@ public:
     static std::optional<int32_t> numberMember(const rapidjson::Value& object, const char* name);
 
     // The server's copy of the account (a reply's "user") replaces the profile fields it holds and
-    // the stored collections that read as such.
+    // the stored collections that read as such. Written, not flushed: the caller's flush makes
+    // the record durable together with what goes with it.
     static void adoptAccountRecord(const rapidjson::Value& user, RecordIntake intake = RecordIntake::Sync);
     // The gifts of a "/users/getGift" reply in array order; elements that are incomplete or
     // name nothing in the catalogues are left out with a log line.
@@ -83,9 +87,11 @@ public:
     // leaderboard's, the account switch's): the six collections are saved first, then
     // "device_id=%s" and fields 3 to 22.
     static FormBody accountRecordUpload(const std::string& identity);
-    // The record fetch after a social login: "device_id", "isUpdateFirstTimeData" 1, the name,
-    // online id and photo, then the numbers and the collections as stored (not saved first).
-    static FormBody afterLoginFetch(const std::string& identity);
+    // The record without a friend code: "device_id", "isUpdateFirstTimeData" 1, the name, online
+    // id and photo, then the numbers and the collections as stored (not saved first). The fetch
+    // after a social login, and the device's record made anew at a logout that finds none: a
+    // record the server makes from it gets a code of its own.
+    static FormBody recordWithoutFriendCode(const std::string& identity);
     // The device identity keys the player's account: logs show only its last four characters.
     static std::string maskedIdentity(const std::string& identity);
     // A reply or saved text as it may go to the log: the values of "online_id", "device_id" and

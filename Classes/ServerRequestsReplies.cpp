@@ -1,13 +1,13 @@
 // ServerRequests' readers of the replies: the account record in, the gifts and the rank.
 #include <string_view>
 
-#include "CommanBridge.h"
 #include "GameCatalogues.h"
 #include "GameData.h"
 #include "JsonReader.h"
 #include "PlayerFields.h"
 #include "SavedCollections.h"
 #include "ServerRequests.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -74,16 +74,16 @@ bool emptiesAchievements(const char* key, const std::string& text, Intake intake
 void ServerRequests::adoptAccountRecord(const rapidjson::Value& user, RecordIntake intake)
 {
     for (const PlayerField& field : kPlayerFields) adoptField(user, field, intake);
-    std::vector<std::pair<const char*, std::string>> adopted;
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
     for (const char* key : ServerRequests::kAccountCollections) {
         auto text = ServerRequests::textMember(user, key);
         if (!text) continue;
         if (emptiesAchievements(key, *text, intake)) {
             // The reload leaves a collection whose text is no object as it is.
             achievementsData_var.clear();
-            adopted.emplace_back(key, std::move(*text));
+            store.setString(key, *text);
         } else if (SavedCollections::isCollectionText(key, *text)) {
-            adopted.emplace_back(key, std::move(*text));
+            store.setString(key, *text);
         } else if (text->empty()) {
             // A new account's record has every text empty: the local collection stands, as it should.
             engine::log("Server account: %s is empty on the server, the local one stands", key);
@@ -91,7 +91,6 @@ void ServerRequests::adoptAccountRecord(const rapidjson::Value& user, RecordInta
             engine::log("Server account: %s is not a saved collection, kept the local one", key);
         }
     }
-    CommanBridge::getInstance()->setStringsForKeys(adopted);
 }
 
 namespace {

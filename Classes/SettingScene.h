@@ -40,7 +40,8 @@ public:
     void startUpdateBeforeLogoutData();
     void onStartUpdateBeforeLogoutDataFetchCompleted(const engine::HttpResponse& response);
     void startGetAfterLogoutData();
-    void onStartGetAfterLogoutDataFetchCompleted(const engine::HttpResponse& response);
+    // The device's record made the game's (or not): the end of the logout.
+    void onStartGetAfterLogoutDataFetchCompleted(bool entered);
     bool isLoginPollRunning() const { return isScheduled(kLoginPollKey); }
 
     engine::CheckBox* getMusicCheckBox() const { return musicCheckBox; }
@@ -68,7 +69,6 @@ private:
     // False, with the offline alert shown and the wait ended, when the device is offline.
     bool probeAnswered(const engine::HttpResponse& response);
     void abandonLogin(const char* reason);
-    void takeRecord(const rapidjson::Value& user, ServerRequests::RecordIntake intake);
 
     // What the social login writes into the profile, as it was before it.
     struct SocialFields {

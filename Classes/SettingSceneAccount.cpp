@@ -1,10 +1,12 @@
 // SettingScene's account switch: the social login moves the game onto the record kept under the
 // social identity, the logout back onto the one kept under the device identity. A failure at any
-// step leaves both records and the local state as they were.
+// step leaves both records and the local state as they were; a process killed between the social
+// login (or the logout's fetch) and the commit is taken back onto the device's record at the next
+// start (AccountSwitch).
+#include "AccountSwitch.h"
 #include "CommanBridge.h"
 #include "ConnectivityCheck.h"
 #include "FacebookBridge.h"
-#include "GameApplication.h"
 #include "GameData.h"
 #include "ServerRequests.h"
 #include "SettingScene.h"
@@ -19,21 +21,7 @@ constexpr float kPollSeconds = 1.0f;
 // A social login that neither completes nor fails is given up after this many polls (one a second).
 constexpr int kPollLimit = 60;
 
-// The reply's "user" object, or null when the reply does not count or carries none.
-const rapidjson::Value* userOf(const engine::HttpResponse& response, rapidjson::Document& reply)
-{
-    if (!ServerRequests::counts(response)) return nullptr;
-    reply = ServerRequests::readReply(response);
-    return ServerRequests::objectMember(reply, "user");
-}
-
 std::string storedSocialId() { return CommanBridge::getInstance()->getStringForKey(kSocialIdKey, ""); }
-
-void forgetSocialLogin()
-{
-    FacebookBridge::getInstance()->logout();
-    CommanBridge::getInstance()->setStringForKey(kSocialIdKey, "");
-}
 
 }  // namespace
 
@@ -71,12 +59,13 @@ void SettingScene::startUpdateBeforeLoginData()
 void SettingScene::onStartUpdateBeforeLoginDataFetchCompleted(const engine::HttpResponse& response)
 {
     rapidjson::Document reply;
-    if (!userOf(response, reply)) {
+    if (!ServerRequests::userOf(response, reply)) {
         engine::log("SettingScene: the device account was not saved, no login");
         loginFailed();
         return;
     }
     beforeLogin = {my_info.name, my_info.photo, my_info.online_id};
+    AccountSwitch::markPending();
     FacebookBridge::getInstance()->login();
     loginPollRuns = 0;
     unschedule(kLoginPollKey);
@@ -98,19 +87,20 @@ void SettingScene::loginLogoutScheduler()
 
 void SettingScene::startGetAfterLoginData()
 {
-    ServerRequests::postFor(this, kAccountPath, ServerRequests::afterLoginFetch(CommanBridge::getUniqueID()),
+    ServerRequests::postFor(this, kAccountPath, ServerRequests::recordWithoutFriendCode(CommanBridge::getUniqueID()),
                             &SettingScene::onStartGetAfterLoginDataFetchCompleted);
 }
 
 void SettingScene::onStartGetAfterLoginDataFetchCompleted(const engine::HttpResponse& response)
 {
     rapidjson::Document reply;
-    const rapidjson::Value* user = userOf(response, reply);
+    const rapidjson::Value* user = ServerRequests::userOf(response, reply);
     if (!user) {
         abandonLogin("the social account did not arrive");
         return;
     }
-    takeRecord(*user, ServerRequests::RecordIntake::AfterLogin);
+    AccountSwitch::commit(*user, ServerRequests::RecordIntake::AfterLogin);
+    loginDone();
 }
 
 // Back to the device account as it was: no later request may send the device's progress under the
@@ -119,7 +109,8 @@ void SettingScene::abandonLogin(const char* reason)
 {
     engine::log("SettingScene: login abandoned, %s", reason);
     unschedule(kLoginPollKey);
-    forgetSocialLogin();
+    AccountSwitch::leaveSocialLogin();
+    AccountSwitch::abandon();
     my_info.name = beforeLogin.name;
     my_info.photo = beforeLogin.photo;
     my_info.online_id = beforeLogin.online_id;
@@ -150,7 +141,7 @@ void SettingScene::startUpdateBeforeLogoutData()
 void SettingScene::onStartUpdateBeforeLogoutDataFetchCompleted(const engine::HttpResponse& response)
 {
     rapidjson::Document reply;
-    if (userOf(response, reply)) {
+    if (ServerRequests::userOf(response, reply)) {
         startGetAfterLogoutData();
         return;
     }
@@ -160,30 +151,17 @@ void SettingScene::onStartUpdateBeforeLogoutDataFetchCompleted(const engine::Htt
 
 void SettingScene::startGetAfterLogoutData()
 {
-    FormBody body;
-    body.add("device_id=%s", CommanBridge::getDeviceID());
-    ServerRequests::postFor(this, kAccountPath, body, &SettingScene::onStartGetAfterLogoutDataFetchCompleted);
+    AccountSwitch::markPending();
+    AccountSwitch::enterDeviceRecord(this, [this](bool entered) { onStartGetAfterLogoutDataFetchCompleted(entered); });
 }
 
-void SettingScene::onStartGetAfterLogoutDataFetchCompleted(const engine::HttpResponse& response)
+void SettingScene::onStartGetAfterLogoutDataFetchCompleted(bool entered)
 {
-    rapidjson::Document reply;
-    const rapidjson::Value* user = userOf(response, reply);
-    if (!user) {
-        engine::log("SettingScene: the device account did not arrive, no logout");
-        loginFailed();
+    if (entered) {
+        loginDone();
         return;
     }
-    forgetSocialLogin();
-    takeRecord(*user, ServerRequests::RecordIntake::AfterLogout);
-}
-
-void SettingScene::takeRecord(const rapidjson::Value& user, ServerRequests::RecordIntake intake)
-{
-    ServerRequests::adoptAccountRecord(user, intake);
-    CommanBridge* bridge = CommanBridge::getInstance();
-    bridge->getPlistData();
-    bridge->seedEmptyCollections();
-    GameApplication::updateUserData();
-    loginDone();
+    engine::log("SettingScene: the device account did not arrive, no logout");
+    AccountSwitch::abandon();
+    loginFailed();
 }

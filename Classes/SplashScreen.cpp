@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "AccountSwitch.h"
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
 #include "GameApplication.h"
@@ -84,6 +85,8 @@ bool SplashScreen::init()
     startLoadingTextCycle();
     CommanBridge::initPlugins();
     CommanBridge::loadPlugins();
+    // A switch the last run did not commit: the game goes back onto the device's record.
+    if (AccountSwitch::isPending()) AccountSwitch::leaveSocialLogin();
     if (FacebookBridge::getInstance()->isLogin()) FacebookBridge::getInstance()->updateUserInformation();
     setUpProfileAndCatalogues();
     LoadImages();
@@ -192,6 +195,10 @@ void SplashScreen::startDataGet()
         continueWithLocalData();
         return;
     }
+    if (AccountSwitch::isPending()) {
+        AccountSwitch::enterDeviceRecord(this, [this](bool entered) { onDeviceRecordEntered(entered); });
+        return;
+    }
     FormBody body;
     body.add("device_id=%s", CommanBridge::getUniqueID());
     if (!storedFlag("isUpdateOnlineData")) {
@@ -227,6 +234,19 @@ void SplashScreen::onstartDataFetchCompleted(const engine::HttpResponse& respons
     loadSavedCollections();
     if (user && !storedFlag("isUpdateFirstTimeData")) bridge->setDataToStore("isUpdateFirstTimeData", true);
     GameApplication::updateUserData();
+    bridge->setDataToStore("isUpdateOnlineData", true);
+    startToGetGift();
+}
+
+void SplashScreen::onDeviceRecordEntered(bool entered)
+{
+    if (!entered) {
+        engine::log("Start-up sync failed: the unfinished account switch waits for the next start");
+        continueWithLocalData();
+        return;
+    }
+    CommanBridge* bridge = CommanBridge::getInstance();
+    bridge->setDataToStore("isUpdateFirstTimeData", true);
     bridge->setDataToStore("isUpdateOnlineData", true);
     startToGetGift();
 }

@@ -31,6 +31,9 @@ public:
 
     void startDataGet();
     void onstartDataFetchCompleted(const engine::HttpResponse& response);
+    // The sync after an account switch the last run left unfinished: the device's record fetched
+    // and made the game's, or the local state kept when the server did not answer.
+    void onDeviceRecordEntered(bool entered);
     void startToGetGift();
     void onStartToGetGiftFetchCompleted(const engine::HttpResponse& response);
     void gotoHome();

@@ -111,7 +111,7 @@ std::vector<std::string> fuzzSeeds()
                                         {"coin", "900"},
                                         {"photo", "Y2xv dWQ="},
                                         {"AchievementsData", ""}});
-    const std::string fetch = list(ServerRequests::afterLoginFetch("social-maya"));
+    const std::string fetch = list(ServerRequests::recordWithoutFriendCode("social-maya"));
     const std::string socialUpload = list(ServerRequests::accountRecordUpload("social-maya"));
     const std::string deviceRecord = list(FormBody().add("device_id=%s", kDeviceId));
     return {fuzz::joinParts({upload, fetch, socialUpload, deviceRecord}), fuzz::joinParts({upload, R"({"status":1})"})};

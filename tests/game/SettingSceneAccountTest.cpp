@@ -20,8 +20,11 @@
 #include "ServerRequests.h"
 #include "SettingScene.h"
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/TestDriver.h"
+#include "platform/javaside/JavaSide.h"
 #include "platform/social/Social.h"
+#include "support/Builders.h"
 #include "support/LocalGameServer.h"
 
 namespace {
@@ -353,6 +356,34 @@ TEST_F(SettingSceneAccountTest, LogoutMovesTheGameBackOntoTheDeviceAccount)
     EXPECT_EQ(server->accountOf(kDeviceId), deviceBefore);
 }
 
+TEST_F(SettingSceneAccountTest, ALogoutThatFindsNoDeviceRecordMakesOneFromTheDevicesState)
+{
+    logInToTheSocialAccount();
+    const std::string socialCode = my_info.unique_id;
+    my_info.coin = 777;
+    GameApplication::updateUserData();
+    const std::string spiders = SavedCollections::writeSpiders(spiderData_var);
+    // The phone the player logs out on has never had an account of its own on the server.
+    javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, "getUniqueID", "()Ljava/lang/String;",
+                                       [](const javaside::Args&) { return std::string("device-new"); });
+    ASSERT_TRUE(server->accountOf("device-new").empty());
+
+    SettingScene* settings = openSettings();
+    tap(settings->getSocialCheckBox());
+    ASSERT_TRUE(runOverNetworkUntil([] { return onHomeScreen() && !node_menu; }));
+
+    EXPECT_FALSE(FacebookBridge::getInstance()->isLogin());
+    EXPECT_EQ(CommanBridge::getUniqueID(), "device-new");
+    const Record made = server->accountOf("device-new");
+    EXPECT_EQ(field(made, "coin"), "777");
+    EXPECT_EQ(field(made, "SpiderData"), spiders);
+    EXPECT_NE(field(made, "unique_id"), socialCode);
+    EXPECT_EQ(my_info.unique_id, field(made, "unique_id"));
+    EXPECT_EQ(storedProfile(), my_info);
+    EXPECT_EQ(field(server->accountOf(kSocialId), "unique_id"), socialCode);
+    EXPECT_EQ(field(server->accountOf(kSocialId), "coin"), "777");
+}
+
 TEST_F(SettingSceneAccountTest, AFailedLoginLeavesBothAccountsAndTheDeviceAsTheyWere)
 {
     putRecord(kSocialId, {{"unique_id", "CLOUD001"}, {"name", "Ash Cloud"}, {"coin", "900"}});
@@ -441,8 +472,10 @@ TEST_F(SettingSceneAccountTest, AFailedLogoutLeavesBothAccountsAndTheDeviceAsThe
         ASSERT_NO_FATAL_FAILURE(settleAndExpectNothingChanged(settings, before));
         EXPECT_TRUE(settings->getSocialCheckBox()->isSelected());
         if (c.step == Step::Fetch) {
-            ASSERT_EQ(accountRequests().size(), 2u);
-            EXPECT_EQ(accountRequests()[1].fields.get("device_id"), kDeviceId);
+            // A reply without the record is taken as none kept: the device's own goes up anew.
+            const auto requests = accountRequests();
+            ASSERT_EQ(requests.size(), c.fault.kind == Fault::Kind::RawBody ? 3u : 2u);
+            for (size_t i = 1; i < requests.size(); ++i) EXPECT_EQ(requests[i].fields.get("device_id"), kDeviceId);
         }
         if (c.step == Step::Probe) closeOfflineAlert(settings);
         EXPECT_TRUE(settings->getSocialCheckBox()->isEnabled());
@@ -482,5 +515,191 @@ TEST_F(SettingSceneAccountTest, TheLoginPollRunsOnceASecondAndGivesUpAfterAMinut
     EXPECT_EQ(accountRequests().size(), 3u);
     EXPECT_EQ(accountRequests()[2].fields.get("device_id"), kSocialId);
 }
+
+}  // namespace
+
+namespace {
+
+// What the player finds of an account on the device.
+struct Seen {
+    bool loggedIn = false;
+    std::string identity;
+    std::string friendCode;
+    int32_t coin = 0;
+    std::string spiders;
+
+    static Seen now()
+    {
+        return {FacebookBridge::getInstance()->isLogin(), CommanBridge::getUniqueID(), my_info.unique_id, my_info.coin,
+                SavedCollections::writeSpiders(spiderData_var)};
+    }
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out)
+{
+    *out << "{loggedIn " << seen.loggedIn << " as '" << seen.identity << "' code " << seen.friendCode << " coin "
+         << seen.coin << " spiders " << seen.spiders << "}";
+}
+
+enum class Switch { LoginToAKeptAccount, LoginToANewAccount, Logout };
+// The kill comes right after the n-th flush that writes since the social box was tapped, or at one
+// of the two points where the switch waits on the outside.
+constexpr int kOnceTheSocialLoginIsGranted = -1;
+constexpr int kOnceTheServerHasTheFetch = -2;
+constexpr int kLastKill = 5;
+
+struct Kill {
+    Switch direction;
+    int afterFlush;
+};
+
+std::string PrintToString(const Kill& kill)
+{
+    const char* names[] = {"LoginToAKeptAccount", "LoginToANewAccount", "Logout"};
+    std::string at = kill.afterFlush == kOnceTheSocialLoginIsGranted ? "AtSocialLogin"
+                     : kill.afterFlush == kOnceTheServerHasTheFetch  ? "AtFetch"
+                                                                     : "AfterFlush" + std::to_string(kill.afterFlush);
+    return std::string(names[static_cast<int>(kill.direction)]) + at;
+}
+
+class AccountSwitchKillTest : public SettingSceneAccountTest, public ::testing::WithParamInterface<Kill> {
+protected:
+    void SetUp() override
+    {
+        SettingSceneAccountTest::SetUp();
+        my_info.coin = 555;
+        GameApplication::updateUserData();
+        uploadDeviceStateAs(kDeviceId);
+        deviceSeen = Seen::now();
+        if (GetParam().direction != Switch::LoginToANewAccount) {
+            putRecord(
+                kSocialId,
+                {{"unique_id", "CLOUD001"}, {"name", "Ash Cloud"}, {"coin", "900"}, {"SpiderData", cloudSpiders}});
+        }
+    }
+
+    void dieAfter(int flushes)
+    {
+        engine::KeyValueStore::get().dieAfterFlushes(flushes, [this] {
+            // A dead process reaches neither the server nor the social network.
+            for (const char* path : kPaths) server->setFault(path, Fault::drop());
+            social::Plugin::get().setBackend(std::make_shared<social::ScriptedSocial>());
+        });
+    }
+    static bool dead() { return engine::KeyValueStore::get().isDead(); }
+
+    // The switch from the tap to its end, or to the kill.
+    void runSwitch(bool login)
+    {
+        const int kill = GetParam().afterFlush;
+        if (kill > 0) dieAfter(kill);
+        server->clearRequests();
+        SettingScene* settings = openSettings();
+        ASSERT_NE(settings, nullptr);
+        const size_t logins = social->logins().size();
+        tap(settings->getSocialCheckBox());
+        if (login) {
+            ASSERT_TRUE(runOverNetworkUntil([&] { return dead() || social->logins().size() > logins; }));
+            if (dead()) return;
+            grantSocialLogin();
+            if (kill == kOnceTheSocialLoginIsGranted) return;
+            if (kill == kOnceTheServerHasTheFetch) {
+                server->setFault("/users/list", Fault::hold());
+                ASSERT_TRUE(runOverNetworkUntil([&] { return accountRequests().size() == 2; }));
+                return;
+            }
+        }
+        ASSERT_TRUE(runOverNetworkUntil([] { return dead() || (onHomeScreen() && !node_menu); }));
+    }
+
+    // The process ends where it stands; the game is started again on the same store and server.
+    void relaunch()
+    {
+        restartProcess();
+        for (const char* path : kPaths) {
+            server->releaseHeld(path);
+            server->clearFault(path);
+        }
+        social::Plugin::get().setBackend(social);
+        launch();
+        // The social network answers the start-up's profile request as on a phone.
+        ASSERT_TRUE(runOverNetworkUntil([&] {
+            while (!social->requests().empty()) social->answerApi(0, kSocialProfile);
+            return onHomeScreen();
+        }));
+    }
+
+    // No friend code is held by both records, and the device's account is the one its identity
+    // keeps on the server.
+    void expectTheServerAgrees(const Seen& seen) const
+    {
+        const std::string deviceCode = field(server->accountOf(kDeviceId), "unique_id");
+        const std::string socialCode = field(server->accountOf(kSocialId), "unique_id");
+        EXPECT_FALSE(!deviceCode.empty() && deviceCode == socialCode) << deviceCode;
+        const Record kept = server->accountOf(seen.identity);
+        EXPECT_EQ(field(kept, "unique_id"), seen.friendCode);
+        EXPECT_EQ(field(kept, "coin"), std::to_string(seen.coin));
+        EXPECT_EQ(field(kept, "SpiderData"), seen.spiders);
+    }
+
+    static constexpr const char* kPaths[] = {"/users/list", "/connectivity", "/users/getGift",
+                                             "/users/getLeaderboardRank"};
+    Seen deviceSeen;
+    const std::string cloudSpiders = SavedCollections::writeSpiders({build::spiderAt(101)});
+};
+
+TEST_P(AccountSwitchKillTest, FindsTheWholeOldAccountOrTheWholeNewOneAfterARelaunch)
+{
+    Seen before = deviceSeen;
+    Seen after;
+    if (GetParam().direction == Switch::Logout) {
+        logInToTheSocialAccount();
+        // Progress made under the social account must survive whatever the logout meets.
+        my_info.coin += 100;
+        GameApplication::updateUserData();
+        before = Seen::now();
+        after = deviceSeen;
+        ASSERT_NO_FATAL_FAILURE(runSwitch(false));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(runSwitch(true));
+        const bool kept = GetParam().direction == Switch::LoginToAKeptAccount;
+        after = {true, kSocialId, kept ? "CLOUD001" : field(server->accountOf(kSocialId), "unique_id"),
+                 kept ? 900 : deviceSeen.coin, kept ? cloudSpiders : deviceSeen.spiders};
+    }
+    // The last kill lies past the switch's end, so every flush of the switch is a kill point.
+    if (GetParam().afterFlush == kLastKill) {
+        EXPECT_TRUE(onHomeScreen() && !node_menu);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(relaunch());
+
+    const Seen seen = Seen::now();
+    EXPECT_TRUE(seen == before || seen == after)
+        << ::testing::PrintToString(seen) << "\nold " << ::testing::PrintToString(before) << "\nnew "
+        << ::testing::PrintToString(after);
+    EXPECT_EQ(storedProfile().unique_id, my_info.unique_id);
+    EXPECT_EQ(storedProfile().coin, my_info.coin);
+    expectTheServerAgrees(seen);
+    if (GetParam().direction == Switch::Logout) {
+        EXPECT_EQ(field(server->accountOf(kSocialId), "coin"), std::to_string(before.coin));
+    }
+}
+
+std::vector<Kill> killPoints()
+{
+    std::vector<Kill> kills;
+    for (Switch direction : {Switch::LoginToAKeptAccount, Switch::LoginToANewAccount, Switch::Logout}) {
+        for (int flush = 1; flush <= kLastKill; ++flush) kills.push_back({direction, flush});
+        // The logout's fetch writes nothing on the server: a kill there is one after the mark's flush.
+        if (direction == Switch::Logout) continue;
+        kills.push_back({direction, kOnceTheSocialLoginIsGranted});
+        kills.push_back({direction, kOnceTheServerHasTheFetch});
+    }
+    return kills;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, AccountSwitchKillTest, ::testing::ValuesIn(killPoints()),
+                         [](const auto& info) { return PrintToString(info.param); });
 
 }  // namespace
