@@ -112,6 +112,8 @@ std::vector<std::string> fuzzSeeds()
                                         {"photo", "Y2xv dWQ="},
                                         {"AchievementsData", ""}});
     const std::string fetch = list(ServerRequests::recordWithoutFriendCode("social-maya"));
+    // The device holds the social record's friend code once the login has taken it.
+    my_info.unique_id = "CLOUD001";
     const std::string socialUpload = list(ServerRequests::accountRecordUpload("social-maya"));
     const std::string deviceRecord = list(FormBody().add("device_id=%s", kDeviceId));
     return {fuzz::joinParts({upload, fetch, socialUpload, deviceRecord}), fuzz::joinParts({upload, R"({"status":1})"})};
