@@ -684,6 +684,11 @@ TEST_P(AccountSwitchKillTest, FindsTheWholeOldAccountOrTheWholeNewOneAfterARelau
     if (GetParam().direction == Switch::Logout) {
         EXPECT_EQ(field(server->accountOf(kSocialId), "coin"), std::to_string(before.coin));
     }
+    // The kept social account is only ever read: the device's progress never lands on it.
+    if (GetParam().direction == Switch::LoginToAKeptAccount) {
+        EXPECT_EQ(field(server->accountOf(kSocialId), "unique_id"), "CLOUD001");
+        EXPECT_EQ(field(server->accountOf(kSocialId), "coin"), "900");
+    }
 }
 
 std::vector<Kill> killPoints()
