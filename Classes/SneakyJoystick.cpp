@@ -85,6 +85,7 @@ void SneakyJoystick::setTouchEnabled(bool on)
     touchListener->onMoved = [this](const engine::Touch& t) { ccTouchMoved(t); };
     touchListener->onEnded = [this](const engine::Touch& t) { ccTouchEnded(t); };
     touchListener->onCancelled = [this](const engine::Touch& t) { ccTouchCancelled(t); };
+    touchListener->claimsAt = [this](engine::Vec2 point) { return isInsideCircle(point); };
     addClaimListener(touchListener);
 }
 
@@ -123,13 +124,18 @@ engine::Vec2 SneakyJoystick::toJoystickSpace(const engine::Touch& touch) const
     return convertToNodeSpace(touch.getLocation());
 }
 
-bool SneakyJoystick::ccTouchBegan(const engine::Touch& touch)
+bool SneakyJoystick::isInsideCircle(const engine::Vec2& worldPoint) const
 {
-    const engine::Vec2 point = toJoystickSpace(touch);
+    const engine::Vec2 point = convertToNodeSpace(worldPoint);
     const float r = joystickRadius;
     if (point.x < -r || point.x > r || point.y < -r || point.y > r) return false;
-    if (point.x * point.x + point.y * point.y >= joystickRadiusSq) return false;
-    updateVelocity(point);
+    return point.x * point.x + point.y * point.y < joystickRadiusSq;
+}
+
+bool SneakyJoystick::ccTouchBegan(const engine::Touch& touch)
+{
+    if (!isInsideCircle(touch.getLocation())) return false;
+    updateVelocity(toJoystickSpace(touch));
     return true;
 }
 

@@ -55,6 +55,7 @@ public:
 
     // Claims a touch only strictly inside the circle of the joystick radius.
     virtual bool ccTouchBegan(const engine::Touch& touch);
+    bool isInsideCircle(const engine::Vec2& worldPoint) const;
     // Steers wherever the finger goes once claimed.
     virtual void ccTouchMoved(const engine::Touch& touch);
     // The stick always returns to the centre, whatever autoCenter says.

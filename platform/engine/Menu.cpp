@@ -77,6 +77,7 @@ bool Menu::init() {
     listener_->onMoved = [this](const Touch& t) { touchMoved(t); };
     listener_->onEnded = [this](const Touch& t) { touchEnded(t); };
     listener_->onCancelled = [this](const Touch&) { touchCancelled(); };
+    listener_->claimsAt = [this](Vec2 point) { return claimsTouchAt(point); };
     addClaimListener(listener_);
     return true;
 }
@@ -90,10 +91,13 @@ MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
     return nullptr;
 }
 
+bool Menu::claimsTouchAt(const Vec2& worldPoint) const {
+    return enabled_ && !tracked_ && isVisibleInTree() && itemAt(worldPoint);
+}
+
 bool Menu::touchBegan(const Touch& touch) {
-    if (!enabled_ || tracked_ || !isVisibleInTree()) return false;
+    if (!claimsTouchAt(touch.location)) return false;
     MenuItem* item = itemAt(touch.location);
-    if (!item) return false;
     tracked_ = item;
     item->selected();
     reportTouchToWidgetAncestor(this, Widget::TouchEventType::Began, touch);

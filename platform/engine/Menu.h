@@ -80,12 +80,15 @@ public:
     void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
     void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
     void onExit() override;
+    // The front-most item that takes a touch at the point; null when none does.
+    MenuItem* itemAt(const Vec2& worldPoint) const;
+    // A touch begun at the point would be taken.
+    bool claimsTouchAt(const Vec2& worldPoint) const;
 
 protected:
     Menu() = default;
 
 private:
-    MenuItem* itemAt(const Vec2& worldPoint) const;
     bool touchBegan(const Touch& touch);
     void touchMoved(const Touch& touch);
     void touchEnded(const Touch& touch);

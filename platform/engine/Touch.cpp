@@ -47,15 +47,32 @@ void TouchDispatcher::touchBegan(int id, Vec2 point) {
     deliverToAllTouchListeners(touch, Phase::Began);
 }
 
-void TouchDispatcher::offerClaim(ActiveTouch& active) {
+namespace {
+// Asks the claimants front-most first whether they take the touch, until one that swallows it does.
+template <class Takes, class Took>
+void askClaimants(const Takes& takes, const Took& took) {
     for (const RefPtr<Node>& node : frontMostFirst()) {
         for (const auto& listener : newestFirst(node->claimListeners())) {
-            if (!listener->enabled || !listener->onBegan || !stillAttached(listener, node.get())) continue;
-            if (!listener->onBegan(active.touch)) continue;
-            active.owners.push_back({listener, WeakRef<Node>(node.get())});
+            if (!listener->enabled || !stillAttached(listener, node.get()) || !takes(*listener)) continue;
+            took(listener, node.get());
             if (listener->swallowTouches) return;
         }
     }
+}
+}  // namespace
+
+void TouchDispatcher::offerClaim(ActiveTouch& active) {
+    askClaimants([&](const TouchClaimListener& listener) { return listener.onBegan && listener.onBegan(active.touch); },
+                 [&](const std::shared_ptr<TouchClaimListener>& listener, Node* node) {
+                     active.owners.push_back({listener, WeakRef<Node>(node)});
+                 });
+}
+
+std::vector<Node*> TouchDispatcher::claimantsAt(Vec2 point) const {
+    std::vector<Node*> claimants;
+    askClaimants([&](const TouchClaimListener& listener) { return listener.claimsAt && listener.claimsAt(point); },
+                 [&](const std::shared_ptr<TouchClaimListener>&, Node* node) { claimants.push_back(node); });
+    return claimants;
 }
 
 void TouchDispatcher::touchMoved(int id, Vec2 point) { update(id, point, Phase::Moved); }

@@ -38,6 +38,9 @@ struct TouchClaimListener {
     std::function<void(const Touch&)> onMoved;
     std::function<void(const Touch&)> onEnded;
     std::function<void(const Touch&)> onCancelled;
+    // Whether onBegan would take a touch begun at the point, asked without acting on it, so that
+    // a test can ask what a tap would reach. A claimant without it is left out of that answer.
+    std::function<bool(Vec2 point)> claimsAt;
     bool swallowTouches = true;
     bool enabled = true;
 };
@@ -65,6 +68,9 @@ public:
     // gets onCancelled, `to` receives the rest of the touch. False when the touch is not claimed.
     bool transferClaim(int touchId, const std::shared_ptr<TouchClaimListener>& to, Node* toNode);
     bool isClaimed(int touchId) const;
+    // The nodes whose claimants would own a touch begun at the point, front-most first (more
+    // than one where a claimant lets touches pass); nothing is delivered.
+    std::vector<Node*> claimantsAt(Vec2 designPoint) const;
     void reset();
 
 private:

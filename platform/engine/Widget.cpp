@@ -38,6 +38,7 @@ bool Widget::init() {
     listener_->onMoved = [this](const Touch& touch) { onTouchMoved(touch); };
     listener_->onEnded = [this](const Touch& touch) { onTouchEnded(touch); };
     listener_->onCancelled = [this](const Touch& touch) { onTouchCancelled(touch); };
+    listener_->claimsAt = [this](Vec2 point) { return claimsTouchAt(point); };
     listener_->enabled = false;
     return true;
 }
@@ -116,8 +117,12 @@ void Widget::fireTouchEvent(TouchEventType type) {
     callback(this, type);
 }
 
+bool Widget::claimsTouchAt(const Vec2& worldPoint) const {
+    return touchEnabled_ && hitTest(worldPoint) && canReceiveTouchAt(worldPoint);
+}
+
 bool Widget::onTouchBegan(const Touch& touch) {
-    if (!touchEnabled_ || !hitTest(touch.location) || !canReceiveTouchAt(touch.location)) return false;
+    if (!claimsTouchAt(touch.location)) return false;
     tracking_ = true;
     setHighlighted(true);
     propagateToParent(TouchEventType::Began, touch);

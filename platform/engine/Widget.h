@@ -32,6 +32,8 @@ public:
     bool hitTest(const Vec2& worldPoint) const;
     // Enabled, visible with its ancestors, at non-zero world scale, not clipped away.
     bool canReceiveTouchAt(const Vec2& worldPoint) const;
+    // A touch begun at the point would be taken: touch enabled, hit and able to receive it.
+    bool claimsTouchAt(const Vec2& worldPoint) const;
     // A widget that clips touches keeps them from the parts of its children outside its rectangle.
     virtual bool clipsChildTouches() const { return false; }
     // A child claimant (widget or menu) reports its touches here; scroll containers take drags over.

@@ -334,6 +334,11 @@ TEST_F(WidgetTest, WidgetsAndMenusShareTheFrontMostFirstDispatch)
         scene->addChild(image);
         if (!c.imageInFront) scene->addChild(engine::Menu::create(item));
 
+        // Asked beforehand, without a touch, the dispatcher names what the tap then reaches.
+        const std::vector<engine::Node*> claimants =
+            engine::Director::get().touchDispatcher().claimantsAt({540, 960});
+        EXPECT_EQ(std::count(claimants.begin(), claimants.end(), image), c.imageTouched ? 1 : 0) << c.name;
+        EXPECT_EQ(std::count(claimants.begin(), claimants.end(), item->getParent()), c.itemTapped ? 1 : 0) << c.name;
         engine::test::tapAt({540, 960});
         EXPECT_EQ(!seen.empty(), c.imageTouched) << c.name;
         EXPECT_EQ(itemTaps, c.itemTapped ? 1 : 0) << c.name;
