@@ -20,7 +20,8 @@ Message failure(Kind kind, int32_t code) {
 
 Hub::Hub(Core::Now clock)
     : clock_(clock ? std::move(clock) : [] { return engine::Clock::get().nowMillis(); }),
-      core_([this] { return now(); }, [this](Core::SessionId session, const Message& message) { deliver(session, message); }) {}
+      core_([this] { return now(); },
+            [this](Core::SessionId session, const Message& message) { deliver(session, message); }) {}
 
 std::unique_ptr<Client> Hub::createClient(Listener& listener, const ClientOptions& options) {
     return std::make_unique<HubClient>(shared_from_this(), listener, options);
@@ -70,18 +71,49 @@ bool Hub::carry(Core::SessionId session, const Message& message) {
 }
 
 void Hub::close(Core::SessionId session) {
+    held_.erase(session);
     if (clients_.erase(session) != 0) core_.closeSession(session);
+}
+
+void Hub::setLatency(const Latency& latency) {
+    latency_ = latency;
+    jitterDraws_.seed(latency.seed);
 }
 
 void Hub::deliver(Core::SessionId session, const Message& message) {
     HubClient* client = clientOf(session);
     if (!client) return;
+    std::deque<Held>& held = held_[session];
+    if (latency_.delayMs <= 0 && latency_.jitterMs <= 0 && held.empty()) {
+        handOver(*client, session, message);
+        return;
+    }
+    const int64_t jitter =
+        latency_.jitterMs > 0 ? std::uniform_int_distribution<int64_t>(0, latency_.jitterMs)(jitterDraws_) : 0;
+    int64_t due = now() + latency_.delayMs + jitter;
+    if (!held.empty()) due = std::max(due, held.back().dueMs);
+    held.push_back({due, message});
+}
+
+void Hub::releaseDue(Core::SessionId session) {
+    auto found = held_.find(session);
+    HubClient* client = clientOf(session);
+    if (found == held_.end() || !client) return;
+    std::deque<Held>& held = found->second;
+    while (!held.empty() && held.front().dueMs <= now()) {
+        const Message message = std::move(held.front().message);
+        held.pop_front();
+        handOver(*client, session, message);
+    }
+}
+
+void Hub::handOver(HubClient& client, Core::SessionId session, const Message& message) {
     if (message.kind == Kind::Event) {
         const Value* payload = message.body.find(kPayload);
         events_.push_back({message.body.getInt(kPlayerNr).value_or(0), message.body.getByte(kCode).value_or(0),
                            payload ? *payload : Value(), session});
     }
-    client->receive(message);
+    client.receive(message);
 }
 
 HubClient* Hub::clientOf(Core::SessionId session) const {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "platform/relay/Core.h"
@@ -31,6 +33,15 @@ public:
     // The client's connection breaks: it hears a connection error, the others see it inactive.
     void drop(const Client& client);
     void advanceClock(int64_t ms) { offsetMs_ += ms; }
+    // A phone network between the relay and every client: each message to a client is held for
+    // the delay plus a uniform draw of up to the jitter (ms, on the hub's clock), and never
+    // overtakes the message before it, as on the reliable ordered channel.
+    struct Latency {
+        int64_t delayMs = 0;
+        int64_t jitterMs = 0;
+        uint32_t seed = 1;
+    };
+    void setLatency(const Latency& latency);
     int64_t now() const;
     std::vector<Room> rooms() const { return core_.rooms(); }
     std::optional<Room> room(const std::string& name) const;
@@ -51,6 +62,9 @@ private:
     void close(Core::SessionId session);
     void expire() { core_.expire(); }
     void deliver(Core::SessionId session, const Message& message);
+    // What the latency has held for the client and is now due reaches it.
+    void releaseDue(Core::SessionId session);
+    void handOver(HubClient& client, Core::SessionId session, const Message& message);
     HubClient* clientOf(Core::SessionId session) const;
 
     Core::Now clock_;
@@ -61,6 +75,13 @@ private:
     std::optional<int32_t> failJoin_;
     bool refuseNext_ = false;
     std::vector<DeliveredEvent> events_;
+    struct Held {
+        int64_t dueMs;
+        Message message;
+    };
+    Latency latency_;
+    std::mt19937 jitterDraws_;
+    std::map<Core::SessionId, std::deque<Held>> held_;
 };
 
 class HubClient : public MessageClient {
@@ -74,7 +95,10 @@ private:
     bool openTransport() override;
     bool transmit(const Message& message) override;
     void closeTransport() override;
-    void poll() override { hub_->expire(); }
+    void poll() override {
+        hub_->expire();
+        hub_->releaseDue(session_);
+    }
 
     std::shared_ptr<Hub> hub_;
     Core::SessionId session_ = 0;

@@ -463,3 +463,30 @@ TEST_F(RelayTest, TheFactoryGivesClientsOfTheSharedHubUntilAnotherIsSet)
 }
 
 }  // namespace
+
+TEST_F(RelayTest, ALatencyHoldsEveryMessageForTheDelayPlusJitterAndKeepsTheirOrder)
+{
+    auto a = peer("a");
+    auto b = peer("b");
+    meet(*a, *b);
+    hub->setLatency({200, 100, 7});
+    std::vector<int64_t> raised;
+    for (int i = 0; i < 20; ++i) {
+        raised.push_back(clockMs);
+        a->client().opRaiseEvent(static_cast<uint8_t>(i), Value::array({Value::table({})}));
+        clockMs += 5;
+    }
+    b->service();
+    EXPECT_TRUE(b->events().empty());
+    std::vector<int64_t> arrivals;
+    for (; clockMs <= 1500; clockMs += 5) {
+        b->service();
+        while (arrivals.size() < b->events().size()) arrivals.push_back(clockMs);
+    }
+    ASSERT_EQ(b->events().size(), 20u);
+    for (size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(b->events()[i].code, i);
+        EXPECT_GE(arrivals[i], raised[i] + 200);
+        EXPECT_LE(arrivals[i], raised[i] + 300 + 5);
+    }
+}
