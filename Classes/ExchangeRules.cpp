@@ -75,10 +75,19 @@ int32_t ExchangeRules::afterHit(int32_t strength, int32_t hit)
     return std::max<int32_t>(0, clampToInt32(static_cast<int64_t>(strength) - hit));
 }
 
-bool ExchangeRules::completesPunches(int32_t punchCount, int32_t punchTarget, bool otherSideCompleted)
+std::optional<int> ExchangeRules::resultAfterExchange(int32_t ownStrength, int32_t opponentStrength, bool weAttacked)
 {
-    return punchCount >= punchTarget && !otherSideCompleted;
+    constexpr int kWon = 1;
+    constexpr int kLost = 2;
+    const bool ownOut = ownStrength < 1;
+    const bool opponentOut = opponentStrength < 1;
+    if (ownOut && opponentOut) return weAttacked ? kWon : kLost;
+    if (ownOut) return kLost;
+    if (opponentOut) return kWon;
+    return std::nullopt;
 }
+
+bool ExchangeRules::completesPunches(int32_t punchCount, int32_t punchTarget) { return punchCount >= punchTarget; }
 
 ExchangeRules::JumpBack ExchangeRules::jumpBack(float bottomY, float topY)
 {

@@ -2,6 +2,7 @@
 // The arithmetic of one exchange of blows, without a screen: the jump hit, the punch race, the
 // hit dial's sectors and damage, and which spiders jump back afterwards.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class ExchangeRules {
@@ -31,8 +32,16 @@ public:
     // What a strength becomes after losing a hit: never below 0.
     static int32_t afterHit(int32_t strength, int32_t hit);
 
-    // The tap that reaches the target completes the punches, unless the other side already has.
-    static bool completesPunches(int32_t punchCount, int32_t punchTarget, bool otherSideCompleted);
+    // The result (1 won, 2 lost) an exchange leaves for the local player, none while both spiders
+    // have strength left. When both have none (a jump and the blow in one exchange), the
+    // exchange's attacker wins, on both devices alike.
+    static std::optional<int> resultAfterExchange(int32_t ownStrength, int32_t opponentStrength, bool weAttacked);
+
+    // The tap that reaches the target completes the punches.
+    static bool completesPunches(int32_t punchCount, int32_t punchTarget);
+
+    // At a meeting the front spider rises by this, and again when the fighting starts.
+    static constexpr float kMeetNudge = 20;
 
     // After the fighting: which spiders jump back from the meeting place. The bottom spider is
     // the local one; both start 350 from their own edge of the screen.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArenaRules.h"
+#include "ExchangeRules.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -18,7 +19,8 @@ int32_t FightEventChecks::opponentOf(int32_t localPlayerNr)
     return 0;
 }
 
-bool FightEventChecks::acceptsMeeting(float sender, float x, float y, float flag, int32_t localPlayerNr)
+bool FightEventChecks::acceptsMeeting(float sender, float x, float y, float flag, int32_t localPlayerNr,
+                                      const engine::Vec2& ourLanding)
 {
     const int32_t opponent = opponentOf(localPlayerNr);
     if (opponent == 0 || !std::isfinite(sender) || std::trunc(sender) != static_cast<float>(opponent)) {
@@ -35,12 +37,19 @@ bool FightEventChecks::acceptsMeeting(float sender, float x, float y, float flag
                     static_cast<double>(y));
         return false;
     }
+    const engine::Vec2 risen{ourLanding.x, ourLanding.y + 2 * ExchangeRules::kMeetNudge};
+    if (ArenaRules::isOut(ourLanding) || ArenaRules::isOut(risen)) {
+        engine::log("Fight: a meeting that lands our spider at (%f, %f), outside the arena, ignored",
+                    static_cast<double>(ourLanding.x), static_cast<double>(ourLanding.y));
+        return false;
+    }
     return true;
 }
 
 bool FightEventChecks::acceptsPunch(int32_t attacker, int32_t angle, int32_t turns, int32_t localPlayerNr)
 {
-    if (attacker != opponentOf(localPlayerNr) || attacker == 0) {
+    const bool answersOurClaim = localPlayerNr == 2 && attacker == 2;
+    if ((attacker != opponentOf(localPlayerNr) || attacker == 0) && !answersOurClaim) {
         engine::log("Fight: a punch naming player %d ignored (the opponent is %d)", attacker,
                     opponentOf(localPlayerNr));
         return false;

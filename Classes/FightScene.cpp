@@ -123,6 +123,14 @@ bool fromOpponent(float sender, int32_t opponent, const char* what)
     return false;
 }
 
+// Front first; an event that waits for a later exchange stays at the front, and those behind it
+// with it.
+template <class Event, class Receive>
+void receiveInOrder(std::deque<Event>& queue, const bool& fightOver, Receive receive)
+{
+    while (!fightOver && !queue.empty() && receive(queue.front())) queue.pop_front();
+}
+
 bool isPeerSpeed(float x, float y)
 {
     if (std::fabs(x) <= kMaxPeerSpeed && std::fabs(y) <= kMaxPeerSpeed) return true;
@@ -145,20 +153,14 @@ void FightScene::drainFightEvents()
     for (; !isFightOver && !logic->positionQueue.empty(); logic->positionQueue.pop_front()) {
         const auto [sender, x, y] = logic->positionQueue.front();
         if (!fromOpponent(sender, opponent, "position")) continue;
+        // Locked together, the spiders stand where the meeting put them.
+        if (isFighting) continue;
         if (engine::Sprite* carrier = spiderSprite(opponent)) carrier->setPosition(x, kDesignHeight - y);
     }
-    for (; !isFightOver && !logic->meetQueue.empty(); logic->meetQueue.pop_front()) {
-        const auto [sender, x, y, flag] = logic->meetQueue.front();
-        receiveMeeting(sender, x, y, flag);
-    }
-    for (; !isFightOver && !logic->punchQueue.empty(); logic->punchQueue.pop_front()) {
-        const auto [attacker, angle, turns] = logic->punchQueue.front();
-        receivePunch(attacker, angle, turns);
-    }
-    for (; !isFightOver && !logic->hitDialQueue.empty(); logic->hitDialQueue.pop_front())
-        receiveHitDial(logic->hitDialQueue.front());
-    for (; !isFightOver && !logic->potionQueue.empty(); logic->potionQueue.pop_front())
-        receivePotion(logic->potionQueue.front());
+    receiveInOrder(logic->meetQueue, isFightOver, [this](const MeetingEvent& e) { return receiveMeeting(e); });
+    receiveInOrder(logic->punchQueue, isFightOver, [this](const PunchEvent& e) { return receivePunch(e); });
+    receiveInOrder(logic->hitDialQueue, isFightOver, [this](const DialStopEvent& e) { return receiveHitDial(e); });
+    receiveInOrder(logic->potionQueue, isFightOver, [this](const PotionEvent& e) { return receivePotion(e); });
 }
 
 void FightScene::showLowLifeBars()

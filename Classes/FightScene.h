@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AlertPopup.h"
+#include "ExchangeSync.h"
 #include "LoadingSpinner.h"
 #include "PopupFrame.h"
 #include "SceneFrame.h"
@@ -29,6 +30,10 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 
 class SneakyJoystick;
+struct DialStopEvent;
+struct MeetingEvent;
+struct PotionEvent;
+struct PunchEvent;
 struct PlayerInfo;
 struct SpiderData;
 class SneakyJoystickSkinnedBase;
@@ -117,12 +122,13 @@ public:
     void usePotionsRobot();
 
     // The other device's exchange events: each counts only when it is the opponent's, in range
-    // and in its place in the exchange. The meeting lands its spider where the sender put it,
-    // ours just below.
-    void receiveMeeting(float sender, float x, float y, float flag);
-    void receivePunch(int32_t attacker, int32_t angle, int32_t turns);
-    void receiveHitDial(int32_t angle);
-    void receivePotion(int32_t playerNumber);
+    // and in its place in the exchange. One of a later exchange than ours answers false: it
+    // waits, at the front of its queue, until this device has reset its own exchange. The
+    // meeting lands its spider where the sender put it, ours just below.
+    bool receiveMeeting(const MeetingEvent& meeting);
+    bool receivePunch(const PunchEvent& punch);
+    bool receiveHitDial(const DialStopEvent& stop);
+    bool receivePotion(const PotionEvent& potion);
 
     // The fighters, index = player number - 1 (null when there is no such player).
     engine::Sprite* spiderSprite(int playerNumber) const;
@@ -222,6 +228,12 @@ public:
     std::vector<std::vector<int32_t>> sectorTable;
     int32_t damagePercent = 0;
     int32_t punchCount = 0;
+    // The two devices' exchanges in step: their numbers, the opponent's meetings, and the order of
+    // hits and potions.
+    ExchangeSync exchangeSync;
+    // Player 2's device has completed its punches and waits for player 1's device to decide the
+    // race (with dialAngle and dialTurns of its own attack).
+    bool punchClaimPending = false;
     // Where the two carriers stood at the meeting, index = player number - 1.
     std::vector<engine::Vec2> meetPositions;
     bool robotEdgeCheckArmed = false;
@@ -283,10 +295,17 @@ private:
     // The exchange's own steps.
     static constexpr const char* kMonoFightStartKey = "monoFightStart";
     static constexpr const char* kRobotAttackKey = "robotStartHitDial";
+    static constexpr const char* kPunchClaimKey = "punchClaimUnanswered";
     // The local fighter's stored spider (a scratch record, logged, when the number names none).
     static SpiderData& fightingSpider();
     void queueFightingAnimations(int allFourPlayer);
     void jumpOnto(int jumper, int standing, float side, bool jumped);
+    // Player 1's device decides a punch race against a person; player 2's while player 1 is away.
+    bool decidesPunchRace() const;
+    void claimPunches();
+    void claimUnanswered(float dt);
+    // The race is decided: the dial opens for the attacker's exchange.
+    void openDialFor(int32_t attacker, int32_t angle, int32_t turns);
     static constexpr int kFrontZOrder = 5;
     void bringToFront(int front, int back);
     void lockTogether(int front, int back);

@@ -110,6 +110,11 @@ void FightScene::displayHitDialPopup()
     hitDialPanel->setPicture(format("Fight_Hit_Dial_Panel_%d.png", attacker->spiderType));
     hitDialLayer->setScale(1);
     if (isiPhoneX) hitDialLayer->setScaleY(kTallDialScaleY);
+    // A stop while the panel still opens reads this exchange's pin, never the last one's.
+    if (hitDialPin) {
+        hitDialPin->stopAllActions();
+        hitDialPin->setRotation(0);
+    }
     hitDialPanel->stopAllActions();
     hitDialPanel->runAction(engine::Sequence::create(engine::ScaleTo::create(kOpenSeconds, 1),
                                                      engine::CallFunc::create([this] { startHitDial(); })));
@@ -165,15 +170,23 @@ void FightScene::finishDialOfDroppedAttacker()
     spinToTheRobotsAngle();
 }
 
-void FightScene::receiveHitDial(int32_t angle)
+bool FightScene::receiveHitDial(const DialStopEvent& stop)
 {
-    if (isFightOver || !hitDialPin) return;
-    if (!FightEventChecks::acceptsDialStop(angle, isDialOpen(), attackerNr, logic().localPlayerNr,
+    const ExchangeSync::Timing timing = exchangeSync.timingOf(stop.exchange);
+    if (timing == ExchangeSync::Timing::Early) return false;
+    if (isFightOver || !hitDialPin) return true;
+    if (timing == ExchangeSync::Timing::Late) {
+        engine::log("Fight: a dial stop of an exchange played already ignored");
+        return true;
+    }
+    if (!FightEventChecks::acceptsDialStop(stop.angle, isDialOpen(), attackerNr, logic().localPlayerNr,
                                            isRobotDriven(attackerNr)))
-        return;
+        return true;
+    exchangeSync.hitTaken();
     hitDialPin->stopAllActions();
-    hitDialPin->setRotation(static_cast<float>(angle));
+    hitDialPin->setRotation(static_cast<float>(stop.angle));
     hitDialComplete();
+    return true;
 }
 
 void FightScene::hitDialComplete()
@@ -187,7 +200,10 @@ void FightScene::hitDialComplete()
 
     const int32_t angle = ExchangeRules::dialAngle(hitDialPin->getRotation());
     const bool localAttacker = attackerNr == logic().localPlayerNr;
-    if (localAttacker) logic().hitDialCompleteAction(angle);
+    if (localAttacker) {
+        logic().hitDialCompleteAction(angle, exchangeSync.exchange());
+        exchangeSync.hitSent();
+    }
     const PlayerInfo* attacker = logic().rosterEntry(attackerNr);
     const int32_t sector = ExchangeRules::sectorOf(angle, sectorTable);
     damagePercent = ExchangeRules::damagePercent(attacker ? attacker->spiderType : 0, sector, damageTable);
@@ -229,6 +245,8 @@ void FightScene::fightStart()
     enableDisableMainMenu(false);
 
     const int32_t damage = ExchangeRules::damage(attacker->spiderMaxStrength, damagePercent, victim->spiderStrength);
+    if (attackerNr == local)
+        exchangeSync.hitLanded(ExchangeRules::damage(attacker->spiderMaxStrength, damagePercent, INT32_MAX));
     for (int playerNumber = 1; playerNumber <= 2; ++playerNumber) {
         if (skeleton::SkeletonAnimation* animation = spiderAnimation(playerNumber)) {
             animation->clearTrack(kTrack);
@@ -323,20 +341,20 @@ void FightScene::afterFightCompleteResetAll()
     }
     NetworkLogic& match = logic();
     const PlayerInfo* own = match.rosterEntry(match.localPlayerNr);
-    if (own && own->spiderStrength < 1) {
-        displayWinLosePopup(2);
-        return;
-    }
-    for (int playerNumber = 1; playerNumber <= 2; ++playerNumber) {
-        const PlayerInfo* fighter = match.rosterEntry(playerNumber);
-        if (fighter && playerNumber != match.localPlayerNr && fighter->spiderStrength < 1) {
-            displayWinLosePopup(1);
+    const PlayerInfo* opponent = match.rosterEntry(opponentNr());
+    if (own && opponent) {
+        if (const auto result = ExchangeRules::resultAfterExchange(own->spiderStrength, opponent->spiderStrength,
+                                                                   attackerNr == match.localPlayerNr)) {
+            displayWinLosePopup(*result);
             return;
         }
     }
     isExchangeRunning = false;
     isFighting = false;
     dialState = DialState::Closed;
+    exchangeSync.exchangeEnded();
+    punchClaimPending = false;
+    unschedule(kPunchClaimKey);
     if (joystick && !isPopupOpen) joystick->setTouchEnabled(true);
     setJoystickOpacity(kLiveJoystickOpacity);
     match.currentRoomInfo.isPlayerMeetEachOther = false;

@@ -15,8 +15,10 @@ namespace {
 constexpr int kPoseTrack = 1;
 constexpr int kFightingDraws = 40;
 constexpr float kMeetMoveSeconds = 0.1f;
-constexpr float kMeetNudge = 20;
+constexpr float kMeetNudge = ExchangeRules::kMeetNudge;
 constexpr float kPoseDelaySeconds = 1.2f;
+// Player 1's device answers a claim within a round trip; past this player 2 attacks on its own.
+constexpr float kClaimAnswerSeconds = 10;
 constexpr float kJumpHitBarSeconds = 0.2f;
 const char* const kFightingAnimations[] = {"Fighting", "Fighting_1", "Fighting_2", "Fighting_3"};
 
@@ -84,12 +86,18 @@ void FightScene::jumpOnto(int jumper, int standing, float side, bool jumped)
     jumperSprite->stopAllActions();
     jumperSprite->runAction(engine::MoveTo::create(kMeetMoveSeconds, target));
     standingSprite->stopAllActions();
-    logic().playerMeetEachOther(target.x, target.y, jumped ? 1.0f : 0.0f);
+    logic().playerMeetEachOther(target.x, target.y, jumped ? 1.0f : 0.0f, exchangeSync.exchange());
     meetPositions.assign(2, engine::Vec2{});
     meetPositions[static_cast<size_t>(jumper - 1)] = target;
     meetPositions[static_cast<size_t>(standing - 1)] = at;
     lockTogether(jumper, standing);
-    if (jumped) pointMinusAfterJump(jumper);
+    if (!jumped) return;
+    pointMinusAfterJump(jumper);
+    const PlayerInfo* jumperInfo = logic().rosterEntry(jumper);
+    if (jumper == logic().localPlayerNr && jumperInfo) {
+        exchangeSync.hitSent();
+        exchangeSync.hitLanded(ExchangeRules::jumpHit(jumperInfo->spiderMaxStrength, INT32_MAX));
+    }
 }
 
 void FightScene::bringToFront(int front, int back)
@@ -115,27 +123,39 @@ void FightScene::jumpSpidersForAtteck(bool jumped) { jumpOnto(logic().localPlaye
 
 void FightScene::jumpRobotSpidersForAtteck(bool jumped) { jumpOnto(opponentNr(), logic().localPlayerNr, 1, jumped); }
 
-void FightScene::receiveMeeting(float sender, float x, float y, float flag)
+bool FightScene::receiveMeeting(const MeetingEvent& meeting)
 {
-    if (isFightOver || !FightEventChecks::acceptsMeeting(sender, x, y, flag, logic().localPlayerNr)) return;
-    if (dialState != DialState::Closed) {
-        engine::log("Fight: a meeting during an exchange ignored");
-        return;
-    }
+    const ExchangeSync::Timing timing = exchangeSync.timingOf(meeting.exchange);
+    if (timing == ExchangeSync::Timing::Early) return false;
     const int32_t local = logic().localPlayerNr;
     const int32_t opponent = opponentNr();
     engine::Sprite* localSprite = spiderSprite(local);
     engine::Sprite* opponentSprite = spiderSprite(opponent);
-    if (!localSprite || !opponentSprite) return;
+    if (isFightOver || !localSprite || !opponentSprite) return true;
+    const engine::Vec2 theirs{meeting.x, kDesignHeight - meeting.y};
+    const engine::Vec2 ours{theirs.x, theirs.y - meetOffsetFactor * opponentSprite->getContentSize().height};
+    if (!FightEventChecks::acceptsMeeting(meeting.sender, meeting.x, meeting.y, meeting.flag, local, ours)) return true;
+    if (!exchangeSync.takesMeeting(meeting.exchange)) {
+        engine::log("Fight: a second meeting of player %d in one exchange ignored", opponent);
+        return true;
+    }
+    const bool jumped = meeting.flag != 0;
+    if (jumped) exchangeSync.hitTaken();
+    // Both sides met at once, or the meeting belongs to an exchange played here already: its jump
+    // still lands, the lock and the punch race stay as they are.
+    if (isFighting || timing == ExchangeSync::Timing::Late) {
+        if (jumped) pointMinusAfterJump(opponent);
+        return true;
+    }
     meetSpidersComplete(false);
     opponentSprite->stopAllActions();
-    opponentSprite->setPosition(x, kDesignHeight - y);
+    opponentSprite->setPosition(theirs);
     localSprite->stopAllActions();
-    localSprite->setPosition(
-        x, opponentSprite->getPositionY() - meetOffsetFactor * opponentSprite->getContentSize().height);
+    localSprite->setPosition(ours);
     meetPositions = {spiderSprite(1)->getPosition(), spiderSprite(2)->getPosition()};
     lockTogether(local, opponent);
-    if (flag != 0) pointMinusAfterJump(opponent);
+    if (jumped) pointMinusAfterJump(opponent);
+    return true;
 }
 
 void FightScene::pointMinusAfterJump(int jumperNr)
@@ -170,51 +190,83 @@ void FightScene::monoFightStart(float)
     if (hasRobotOrInactivePlayer()) scheduleRobotAttack();
 }
 
+bool FightScene::decidesPunchRace() const { return logic().localPlayerNr != 2 || isRobotOrInactive(1); }
+
+// The room's flag still tells the room that a side has completed; the race itself is decided by
+// one device, so a flag left set by the other side never holds our punches back.
 void FightScene::punchTapped()
 {
-    if (isFightOver || !isFighting || dialState != DialState::Closed) return;
+    if (isFightOver || !isFighting || dialState != DialState::Closed || punchClaimPending) return;
     audio::AudioEngine::get().playEffect("Spider_punch.mp3");
     if (punchCount < INT32_MAX) ++punchCount;
-    if (punchCount < punchTarget) return;
-    logic().getCurrentRoomInfo();
-    RoomInfo& room = logic().currentRoomInfo;
-    if (!ExchangeRules::completesPunches(punchCount, punchTarget, room.isPunchActionCompelted)) return;
-    room.isPunchActionCompelted = true;
+    if (!ExchangeRules::completesPunches(punchCount, punchTarget)) return;
+    logic().currentRoomInfo.isPunchActionCompelted = true;
     logic().setCurrentRoomInfo();
     setButtonEnabled(kPunchButton, false);
-    punchActionCompelted();
+    if (decidesPunchRace())
+        punchActionCompelted();
+    else
+        claimPunches();
 }
 
 void FightScene::punchActionCompelted()
 {
-    unschedule(kRobotAttackKey);
-    attackerNr = logic().localPlayerNr;
-    dialAngle = engine::Random::get().randomInt(1, 360);
-    dialTurns = 1;
-    setButtonEnabled(kPunchButton, false);
-    logic().punchAction(attackerNr, dialAngle, dialTurns);
-    displayHitDialPopup();
+    const int32_t angle = engine::Random::get().randomInt(1, 360);
+    logic().punchAction(logic().localPlayerNr, angle, 1, exchangeSync.exchange());
+    openDialFor(logic().localPlayerNr, angle, 1);
 }
 
-void FightScene::receivePunch(int32_t attacker, int32_t angle, int32_t turns)
+void FightScene::claimPunches()
 {
-    const int32_t local = logic().localPlayerNr;
-    if (isFightOver || !FightEventChecks::acceptsPunch(attacker, angle, turns, local)) return;
-    if (!isFighting || dialState == DialState::Stopped) {
-        engine::log("Fight: a punch from player %d ignored: no punch race is on", attacker);
-        return;
-    }
-    // Both sides finished their punches at once: player 1's attack stands on both devices.
-    if (dialState != DialState::Closed && attackerNr == local && local == 1) {
-        engine::log("Fight: player 2's punch came after ours; player 1 attacks");
-        return;
-    }
+    punchClaimPending = true;
+    dialAngle = engine::Random::get().randomInt(1, 360);
+    dialTurns = 1;
+    logic().punchAction(logic().localPlayerNr, dialAngle, dialTurns, exchangeSync.exchange());
+    unschedule(kPunchClaimKey);
+    scheduleOnce([this](float dt) { claimUnanswered(dt); }, kClaimAnswerSeconds, kPunchClaimKey);
+}
+
+void FightScene::claimUnanswered(float)
+{
+    if (isFightOver || !punchClaimPending || dialState != DialState::Closed) return;
+    engine::log("Fight: player 1's device did not answer our punches; we attack");
+    openDialFor(logic().localPlayerNr, dialAngle, dialTurns);
+}
+
+void FightScene::openDialFor(int32_t attacker, int32_t angle, int32_t turns)
+{
     unschedule(kRobotAttackKey);
+    unschedule(kPunchClaimKey);
+    punchClaimPending = false;
     attackerNr = attacker;
     dialAngle = angle;
     dialTurns = turns;
     setButtonEnabled(kPunchButton, false);
     displayHitDialPopup();
+}
+
+bool FightScene::receivePunch(const PunchEvent& punch)
+{
+    const ExchangeSync::Timing timing = exchangeSync.timingOf(punch.exchange);
+    if (timing == ExchangeSync::Timing::Early) return false;
+    const int32_t local = logic().localPlayerNr;
+    if (isFightOver || !FightEventChecks::acceptsPunch(punch.attacker, punch.angle, punch.spins, local)) return true;
+    // One punch per exchange: once the race is decided, later ones change nothing.
+    if (timing == ExchangeSync::Timing::Late || !isFighting || dialState != DialState::Closed) {
+        engine::log("Fight: a punch from player %d ignored: no punch race is on", punch.attacker);
+        return true;
+    }
+    if (punch.attacker == local) {
+        if (punchClaimPending)
+            openDialFor(local, dialAngle, dialTurns);
+        else
+            engine::log("Fight: an answer to punches we never claimed ignored");
+        return true;
+    }
+    // The opponent's claim: it won the race, and is told so.
+    if (decidesPunchRace()) logic().punchAction(punch.attacker, punch.angle, punch.spins, exchangeSync.exchange());
+    openDialFor(punch.attacker, punch.angle, punch.spins);
+    return true;
 }
 
 void FightScene::jumpTapped()

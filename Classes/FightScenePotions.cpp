@@ -23,7 +23,7 @@ void FightScene::usePotions(int playerNumber)
         // The restored spider is saved with the spent potion, so neither is lost alone.
         GameApplication::updateUserDataWithCollections();
         potionLabel->setString(format("%d", potionsLeft));
-        logic.usePotionsAction(logic.localPlayerNr);
+        logic.usePotionsAction(logic.localPlayerNr, exchangeSync.exchange(), exchangeSync.hitsTaken());
     } else {
         --opponentPotionsLeft;
         opponentPotionLabel->setString(format("%d", opponentPotionsLeft));
@@ -31,10 +31,18 @@ void FightScene::usePotions(int playerNumber)
     showStrength(local ? kLocalSide : kOpponentSide, drinker->spiderStrength, drinker->spiderMaxStrength);
 }
 
-void FightScene::receivePotion(int32_t playerNumber)
+// The drinker's device knows whether our hits came before its potion or after: those it had not
+// taken when it drank land again, so both devices end with the same strength.
+bool FightScene::receivePotion(const PotionEvent& potion)
 {
-    if (isFightOver) return;
-    if (!FightEventChecks::acceptsPotion(playerNumber, NetworkLogic::getInstance()->localPlayerNr, opponentPotionsLeft))
-        return;
-    usePotions(playerNumber);
+    if (exchangeSync.timingOf(potion.exchange) == ExchangeSync::Timing::Early) return false;
+    NetworkLogic& logic = *NetworkLogic::getInstance();
+    if (isFightOver || !FightEventChecks::acceptsPotion(potion.playerNumber, logic.localPlayerNr, opponentPotionsLeft))
+        return true;
+    usePotions(potion.playerNumber);
+    PlayerInfo* drinker = logic.rosterEntry(potion.playerNumber);
+    if (!drinker) return true;
+    drinker->spiderStrength = exchangeSync.strengthAfterPotion(drinker->spiderMaxStrength, potion.hitsTaken);
+    showStrength(kOpponentSide, drinker->spiderStrength, drinker->spiderMaxStrength);
+    return true;
 }

@@ -30,6 +30,42 @@ enum Input {
     INPUT_2 = 2,  // rejoin the last room
 };
 
+// The exchange events carry, beyond the payload keys the other device has always read, the
+// number of the exchange they belong to (key 3) and, with a potion, how many of the drinker's
+// opponent's hits the drinker had taken (key 4). A device that does not know a key never reads it;
+// a sender that leaves one out gives kUnstamped, which counts as "now".
+constexpr int32_t kUnstamped = -1;
+
+struct MeetingEvent {
+    float sender = 0;
+    float x = 0;
+    float y = 0;
+    float flag = 0;
+    int32_t exchange = kUnstamped;
+    bool operator==(const MeetingEvent&) const = default;
+};
+
+struct PunchEvent {
+    int32_t attacker = 0;
+    int32_t angle = 0;
+    int32_t spins = 0;
+    int32_t exchange = kUnstamped;
+    bool operator==(const PunchEvent&) const = default;
+};
+
+struct DialStopEvent {
+    int32_t angle = 0;
+    int32_t exchange = kUnstamped;
+    bool operator==(const DialStopEvent&) const = default;
+};
+
+struct PotionEvent {
+    int32_t playerNumber = 0;
+    int32_t exchange = kUnstamped;
+    int32_t hitsTaken = kUnstamped;
+    bool operator==(const PotionEvent&) const = default;
+};
+
 class StateAccessor {
 public:
     State getState() const { return state; }
@@ -81,10 +117,10 @@ public:
     // The fight events, to the other player.
     void changeSpiderPosition(float x, float y);
     void changeSpiderVelocity(float x, float y);
-    void playerMeetEachOther(float x, float y, float flag);
-    void punchAction(int attacker, int angle, int spins);
-    void usePotionsAction(int playerNumber);
-    void hitDialCompleteAction(int angle);
+    void playerMeetEachOther(float x, float y, float flag, int exchange);
+    void punchAction(int attacker, int angle, int spins, int exchange);
+    void usePotionsAction(int playerNumber, int exchange, int hitsTaken);
+    void hitDialCompleteAction(int angle, int exchange);
     void startPlayArea();
     // A new match begins: nothing left from an earlier one may be applied to it.
     void clearMatchEvents();
@@ -112,11 +148,11 @@ public:
 
     bool startPlayAreaReceived = false;
     std::deque<std::array<float, 3>> positionQueue;  // sender, x, y
-    std::deque<std::array<float, 4>> meetQueue;      // sender, x, y, flag
+    std::deque<MeetingEvent> meetQueue;
     std::deque<std::array<float, 3>> velocityQueue;  // sender, x, y
-    std::deque<std::array<int32_t, 3>> punchQueue;   // attacker, angle, spins
-    std::deque<int32_t> hitDialQueue;                // angle
-    std::deque<int32_t> potionQueue;                 // player number
+    std::deque<PunchEvent> punchQueue;
+    std::deque<DialStopEvent> hitDialQueue;
+    std::deque<PotionEvent> potionQueue;
 
     int32_t localPlayerNr = 0;
 

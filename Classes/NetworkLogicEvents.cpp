@@ -1,6 +1,7 @@
 #include "NetworkLogic.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/Log.h"
 
@@ -16,6 +17,9 @@ enum EventCode : uint8_t {
     kHitDialEvent = 6,
     kStartPlayEvent = 7,
 };
+
+constexpr int32_t kExchangeKey = 3;
+constexpr int32_t kHitsTakenKey = 4;
 
 relay::Table floats(std::initializer_list<std::pair<int32_t, float>> entries)
 {
@@ -48,6 +52,19 @@ bool finiteCoordinates(const relay::Table& table)
 
 int32_t intAt(const relay::Table& table, int32_t key) { return table.getInt(key).value_or(0); }
 
+// A key an older sender leaves out, or that is not a count, reads as unstamped.
+int32_t stampAt(const relay::Table& table, int32_t key)
+{
+    const std::optional<int32_t> stamp = table.getInt(key);
+    return stamp && *stamp >= 0 ? *stamp : kUnstamped;
+}
+
+relay::Table stamped(relay::Table table, int32_t key, int32_t stamp)
+{
+    table.set(key, relay::Value::int32(stamp));
+    return table;
+}
+
 // The payload is an array holding one table; anything else is not an event of this game.
 const relay::Table* firstTable(const relay::Value& payload)
 {
@@ -67,19 +84,25 @@ void NetworkLogic::changeSpiderPosition(float x, float y) { raise(kPositionEvent
 
 void NetworkLogic::changeSpiderVelocity(float x, float y) { raise(kVelocityEvent, floats({{1, x}, {2, y}})); }
 
-void NetworkLogic::playerMeetEachOther(float x, float y, float flag)
+void NetworkLogic::playerMeetEachOther(float x, float y, float flag, int exchange)
 {
-    raise(kMeetEvent, floats({{0, flag}, {1, x}, {2, y}}));
+    raise(kMeetEvent, stamped(floats({{0, flag}, {1, x}, {2, y}}), kExchangeKey, exchange));
 }
 
-void NetworkLogic::punchAction(int attacker, int angle, int spins)
+void NetworkLogic::punchAction(int attacker, int angle, int spins, int exchange)
 {
-    raise(kPunchEvent, integers({{0, attacker}, {1, angle}, {2, spins}}));
+    raise(kPunchEvent, integers({{0, attacker}, {1, angle}, {2, spins}, {kExchangeKey, exchange}}));
 }
 
-void NetworkLogic::usePotionsAction(int playerNumber) { raise(kPotionEvent, integers({{0, playerNumber}})); }
+void NetworkLogic::usePotionsAction(int playerNumber, int exchange, int hitsTaken)
+{
+    raise(kPotionEvent, integers({{0, playerNumber}, {kExchangeKey, exchange}, {kHitsTakenKey, hitsTaken}}));
+}
 
-void NetworkLogic::hitDialCompleteAction(int angle) { raise(kHitDialEvent, integers({{0, angle}})); }
+void NetworkLogic::hitDialCompleteAction(int angle, int exchange)
+{
+    raise(kHitDialEvent, integers({{0, angle}, {kExchangeKey, exchange}}));
+}
 
 void NetworkLogic::startPlayArea() { raise(kStartPlayEvent, {}); }
 
@@ -122,16 +145,17 @@ void NetworkLogic::customEventAction(int playerNr, uint8_t eventCode, const rela
             .push_back({sender, floatAt(*table, 1), floatAt(*table, 2)});
         break;
     case kMeetEvent:
-        meetQueue.push_back({sender, floatAt(*table, 1), floatAt(*table, 2), floatAt(*table, 0)});
+        meetQueue.push_back(
+            {sender, floatAt(*table, 1), floatAt(*table, 2), floatAt(*table, 0), stampAt(*table, kExchangeKey)});
         break;
     case kPunchEvent:
-        punchQueue.push_back({intAt(*table, 0), intAt(*table, 1), intAt(*table, 2)});
+        punchQueue.push_back({intAt(*table, 0), intAt(*table, 1), intAt(*table, 2), stampAt(*table, kExchangeKey)});
         break;
     case kPotionEvent:
-        potionQueue.push_back(intAt(*table, 0));
+        potionQueue.push_back({intAt(*table, 0), stampAt(*table, kExchangeKey), stampAt(*table, kHitsTakenKey)});
         break;
     default:
-        hitDialQueue.push_back(intAt(*table, 0));
+        hitDialQueue.push_back({intAt(*table, 0), stampAt(*table, kExchangeKey)});
         break;
     }
 }

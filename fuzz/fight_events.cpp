@@ -3,7 +3,7 @@
 // against a peer that has joined its room; every part of the input is one event the peer raises:
 // a code byte, three 32-bit words (floats for a meeting, integers for the others) and a byte of
 // frames to run after it (a tenth of a second each, so a dial can spin and an exchange run out).
-// A peer may never spend the local player's potions.
+// A peer may never spend the local player's potions, nor go beyond the fight's limits.
 // fuzz-options: -max_len=4096
 #include <cstdint>
 #include <cstring>
@@ -110,15 +110,22 @@ FightScene* beginFight(relay::ScriptedPeer& peer)
 }  // namespace
 
 // An exchange as the peer's fight plays it: it jumps onto our spider, wins the punch race, stops
-// its dial in sector 3 and drinks a potion.
+// its dial in sector 3 and drinks a potion; and a peer that jumps nine times at once, lands our
+// spider below the arena and repeats its punch.
 std::vector<std::string> fuzzSeeds()
 {
+    std::vector<std::string> misdeeds;
+    for (int jump = 0; jump < 9; ++jump)
+        misdeeds.push_back(writeEvent(3, {floatWord(1), floatWord(540), floatWord(1470)}, 0));
+    misdeeds.push_back(writeEvent(3, {floatWord(0), floatWord(540), floatWord(2010)}, 13));
+    for (int punch = 0; punch < 20; ++punch) misdeeds.push_back(writeEvent(4, {2, 200, 1}, 1));
     return {fuzz::joinParts({
-        writeEvent(3, {floatWord(1), floatWord(540), floatWord(1470)}, 13),
-        writeEvent(4, {2, 200, 1}, 5),
-        writeEvent(6, {181, 0, 0}, 60),
-        writeEvent(5, {2, 0, 0}, 1),
-    })};
+                writeEvent(3, {floatWord(1), floatWord(540), floatWord(1470)}, 13),
+                writeEvent(4, {2, 200, 1}, 5),
+                writeEvent(6, {181, 0, 0}, 60),
+                writeEvent(5, {2, 0, 0}, 1),
+            }),
+            fuzz::joinParts(misdeeds)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -128,10 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FightScene* fight = beginFight(*peer);
     if (!fight) fuzz::fail("no fight screen");
     const int32_t potionsLeft = fight->potionsLeft;
+    const fuzz::FightLimits limits(*fight);
     for (const std::string& part : fuzz::splitParts(data, size)) {
         const PeerEvent event = readEvent(part);
         peer->client().opRaiseEvent(event.code, payloadOf(event));
         engine::test::advance(kFrameSeconds * static_cast<float>(event.frames));
+        limits.check(*fight);
     }
     if (my_info.potions != 5 || fight->potionsLeft != potionsLeft)
         fuzz::fail("the peer spent our potions: %d owned, %d left", my_info.potions, fight->potionsLeft);

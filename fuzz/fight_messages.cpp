@@ -100,10 +100,10 @@ std::vector<std::string> fuzzSeeds()
         game.changeSpiderVelocity(0.5f, -0.75f);
         game.changeSpiderPosition(560, 420);
         game.changeSpiderVelocity(0, 0);
-        game.playerMeetEachOther(540, 900, 0);
-        game.punchAction(sender, 45, 3);
-        game.hitDialCompleteAction(270);
-        game.usePotionsAction(sender);
+        game.playerMeetEachOther(540, 900, 0, 0);
+        game.punchAction(sender, 45, 3, 0);
+        game.hitDialCompleteAction(270, 0);
+        game.usePotionsAction(sender, 0, 0);
         peer->service();
         std::vector<std::string> events = fuzz::heardAsMessages(*peer, fuzz::fighterOf(4, 2));
         events.erase(events.begin());  // the fight began with the record
@@ -120,10 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t ownedPotions = my_info.potions;
     const FightScene* fight = engine::test::findFirstOf<FightScene>();
     const int32_t potionsLeft = fight ? fight->potionsLeft : 0;
+    if (!fight) fuzz::fail("no fight screen");
+    const fuzz::FightLimits limits(*fight);
     const auto parts = size > 0 ? fuzz::splitParts(data + 1, size - 1) : std::vector<std::string>{};
-    fuzz::sendPartsAsPeer(*peer, parts, [] { engine::test::step(kFramesPerMessage); });
+    fuzz::sendPartsAsPeer(*peer, parts, [&] {
+        engine::test::step(kFramesPerMessage);
+        limits.check(*fight);
+    });
     engine::test::step(kFramesAtTheEnd);
-    fight = engine::test::findFirstOf<FightScene>();
+    limits.check(*fight);
     if (my_info.potions != ownedPotions || (fight && fight->potionsLeft != potionsLeft))
         fuzz::fail("the other player spent our potions: %d owned, %d left", my_info.potions,
                    fight ? fight->potionsLeft : 0);

@@ -40,10 +40,10 @@ std::vector<std::string> fuzzSeeds()
     logic.setPlayerInformation(info);
     logic.changeSpiderPosition(540, 350);
     logic.changeSpiderVelocity(-1.5f, 0.25f);
-    logic.playerMeetEachOther(300, 200, 1);
-    logic.punchAction(1, 45, 3);
-    logic.usePotionsAction(1);
-    logic.hitDialCompleteAction(270);
+    logic.playerMeetEachOther(300, 200, 1, 2);
+    logic.punchAction(1, 45, 3, 2);
+    logic.usePotionsAction(1, 2, 1);
+    logic.hitDialCompleteAction(270, 2);
     logic.startPlayArea();
     peer->service();
 
@@ -60,6 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetworkLogic& logic = *NetworkLogic::getInstance();
     auto peer = meetPeer(logic);
     fuzz::sendPartsAsPeer(*peer, fuzz::splitParts(data, size), [&logic] { logic.run(); });
+    // The fight orders exchange events by their stamps: none may be a negative count.
+    const auto stamped = [](int32_t stamp) { return stamp == kUnstamped || stamp >= 0; };
+    for (const MeetingEvent& meeting : logic.meetQueue)
+        if (!stamped(meeting.exchange)) fuzz::fail("a meeting stamped %d", meeting.exchange);
+    for (const PunchEvent& punch : logic.punchQueue)
+        if (!stamped(punch.exchange)) fuzz::fail("a punch stamped %d", punch.exchange);
+    for (const DialStopEvent& stop : logic.hitDialQueue)
+        if (!stamped(stop.exchange)) fuzz::fail("a dial stop stamped %d", stop.exchange);
+    for (const PotionEvent& potion : logic.potionQueue)
+        if (!stamped(potion.exchange) || !stamped(potion.hitsTaken))
+            fuzz::fail("a potion stamped %d with %d hits taken", potion.exchange, potion.hitsTaken);
     for (const PlayerInfo& player : logic.listAllPlayer()) player.hasRecord();
     fuzz::endMatch();
     return 0;

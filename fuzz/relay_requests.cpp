@@ -141,7 +141,7 @@ std::vector<std::string> fuzzSeeds()
     logic.run();
     logic.setCurrentRoomInfo();
     logic.changeSpiderPosition(540, 350);
-    logic.punchAction(1, 45, 3);
+    logic.punchAction(1, 45, 3, 0);
     logic.setMaxPlayerOfCurrentRoom(2);
     logic.opStopAllowedJoinRoom();
     peer.client().opLeaveRoom(true);

@@ -1,7 +1,10 @@
 #include "support/FuzzMatch.h"
 
+#include "ArenaRules.h"
+#include "GameData.h"
 #include "NetworkLogic.h"
 #include "platform/relay/Factory.h"
+#include "support/FuzzSupport.h"
 
 namespace fuzz {
 namespace {
@@ -64,6 +67,35 @@ void endMatch()
 {
     NetworkLogic::shutdown();
     relay::resetForTests();
+}
+
+FightLimits::FightLimits(const FightScene& fight)
+{
+    NetworkLogic& logic = *NetworkLogic::getInstance();
+    const PlayerInfo* own = logic.rosterEntry(logic.localPlayerNr);
+    const PlayerInfo* opponent = logic.rosterEntry(fight.opponentNr());
+    strength_ = own ? own->spiderStrength : 0;
+    opponentMax_ = opponent ? opponent->spiderMaxStrength : 0;
+    points_ = my_info.points;
+}
+
+void FightLimits::check(const FightScene& fight) const
+{
+    NetworkLogic& logic = *NetworkLogic::getInstance();
+    const PlayerInfo* own = logic.rosterEntry(logic.localPlayerNr);
+    // The exchange under way counts too.
+    const int64_t exchanges = static_cast<int64_t>(fight.exchangeSync.exchange()) + 1;
+    const int64_t mostLost = exchanges * (static_cast<int64_t>(opponentMax_) + opponentMax_ / 10);
+    if (own && strength_ - own->spiderStrength > mostLost)
+        fail("the other player took %d of our strength in %lld exchanges", strength_ - own->spiderStrength,
+             static_cast<long long>(exchanges));
+    if (points_ - my_info.points > 2 * exchanges)
+        fail("the other player cost us %d points in %lld exchanges", points_ - my_info.points,
+             static_cast<long long>(exchanges));
+    const engine::Sprite* ours = fight.spiderSprite(logic.localPlayerNr);
+    if (ours && ArenaRules::isOut(ours->getPosition()))
+        fail("the other player put our spider at (%g, %g), outside the arena",
+             static_cast<double>(ours->getPositionX()), static_cast<double>(ours->getPositionY()));
 }
 
 }  // namespace fuzz

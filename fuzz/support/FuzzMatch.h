@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FightScene.h"
 #include "NetworkLogic.h"
 #include "PlayerInfo.h"
 #include "platform/relay/ScriptedPeer.h"
@@ -35,6 +36,21 @@ void sendPartsAsPeer(relay::ScriptedPeer& peer, const std::vector<std::string>& 
 // What the peer heard of the game, as the messages it would send itself: the record as its
 // "PlayerInfo" property, then every event in order.
 std::vector<std::string> heardAsMessages(const relay::ScriptedPeer& peer, const PlayerInfo& record);
+
+// What the other device may never do to the local player in a fight, whatever it sends: take more
+// than an exchange's blow and one jump per exchange played, cost more than two points per
+// exchange, or put our spider outside the arena. Taken when the fight begins, checked as it goes.
+class FightLimits {
+public:
+    explicit FightLimits(const FightScene& fight);
+    // fuzz::fail on a breach.
+    void check(const FightScene& fight) const;
+
+private:
+    int32_t strength_ = 0;
+    int32_t points_ = 0;
+    int32_t opponentMax_ = 0;
+};
 
 // The game's own stop, not the exit: there the relay's clock would be gone before the match's client.
 void endMatch();

@@ -94,18 +94,17 @@ TEST(ExchangeRulesTest, TheJumpHitIsATenthOfTheJumpersMaximumCappedByTheVictim)
     EXPECT_EQ(Rules::afterHit(INT32_MIN, INT32_MAX), 0);
 }
 
-TEST(ExchangeRulesTest, ThePunchesCompleteAtTheTargetUnlessTheOtherSideGotThereFirst)
+TEST(ExchangeRulesTest, ThePunchesCompleteAtTheTarget)
 {
     struct Case {
         int32_t count, target;
-        bool otherDone, completes;
+        bool completes;
     };
     const Case cases[] = {
-        {24, 25, false, false}, {25, 25, false, true}, {26, 25, false, true},
-        {29, 30, false, false}, {25, 25, true, false}, {1, 25, false, false},
+        {24, 25, false}, {25, 25, true}, {26, 25, true}, {29, 30, false}, {1, 25, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Rules::completesPunches(c.count, c.target, c.otherDone), c.completes) << c.count << "/" << c.target;
+        EXPECT_EQ(Rules::completesPunches(c.count, c.target), c.completes) << c.count << "/" << c.target;
 }
 
 TEST(ExchangeRulesTest, SpidersJumpBackOnlyTowardsTheirOwnStartLine)
@@ -121,6 +120,22 @@ TEST(ExchangeRulesTest, SpidersJumpBackOnlyTowardsTheirOwnStartLine)
         {350, 1570, JumpBack::Neither},
     };
     for (const Case& c : cases) EXPECT_EQ(Rules::jumpBack(c.bottomY, c.topY), c.jump) << c.bottomY << " / " << c.topY;
+}
+
+TEST(ExchangeRulesTest, AnExchangeThatLeavesBothSpidersWithoutStrengthIsTheAttackersWin)
+{
+    struct Case {
+        int32_t own, opponent;
+        bool weAttacked;
+        std::optional<int> result;
+    };
+    const Case cases[] = {
+        {10, 5, true, std::nullopt}, {0, 5, true, 2}, {10, 0, false, 1}, {0, 0, true, 1}, {0, 0, false, 2},
+        {-3, 0, false, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rules::resultAfterExchange(c.own, c.opponent, c.weAttacked), c.result)
+            << c.own << " against " << c.opponent << (c.weAttacked ? ", our attack" : ", theirs");
 }
 
 }  // namespace

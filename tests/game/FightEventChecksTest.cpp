@@ -23,6 +23,7 @@ TEST(FightEventChecksTest, APotionCountsOnlyForTheOpponentWhileItHasOneLeft)
             << c.player << " on " << c.local << "'s device, " << c.opponentLeft << " left";
 }
 
+// On player 2's device a punch naming player 2 is player 1's device answering its claim.
 TEST(FightEventChecksTest, APunchNamesTheOpponentWithAnAngleOfOneTo360AndOneToEightTurns)
 {
     struct Case {
@@ -31,7 +32,7 @@ TEST(FightEventChecksTest, APunchNamesTheOpponentWithAnAngleOfOneTo360AndOneToEi
     };
     const Case cases[] = {
         {2, 200, 1, 1, true},  {1, 1, 8, 2, true},    {2, 360, 1, 1, true},          {1, 200, 1, 1, false},
-        {2, 200, 1, 2, false}, {2, 0, 1, 1, false},   {2, 361, 1, 1, false},         {2, -5, 1, 1, false},
+        {2, 200, 1, 2, true},  {2, 0, 1, 1, false},   {2, 361, 1, 1, false},         {2, -5, 1, 1, false},
         {2, 200, 0, 1, false}, {2, 200, 9, 1, false}, {2, 200, INT32_MAX, 1, false}, {0, 200, 1, 0, false},
         {3, 200, 1, 1, false},
     };
@@ -63,23 +64,37 @@ TEST(FightEventChecksTest, ADialStopCountsOnlyWhileTheDialSpinsForALiveRemoteAtt
             << c.what;
 }
 
-TEST(FightEventChecksTest, AMeetingComesFromTheOpponentWithAFlagAndAPlaceInTheArena)
+TEST(FightEventChecksTest, AMeetingComesFromTheOpponentWithAFlagAndPlacesBothSpidersInTheArena)
 {
     struct Case {
         float sender, x, y, flag;
         int32_t local;
+        float ourY;  // where our spider would land, on our screen
         bool accepted;
     };
     const Case cases[] = {
-        {2, 300, 500, 1, 1, true},     {1, 300, 500, 0, 2, true},  {2.0f, -100, 2020, 0, 1, true},
-        {1, 300, 500, 0, 1, false},    {3, 300, 500, 0, 1, false}, {NAN, 300, 500, 0, 1, false},
-        {2, 300, 500, 0.5f, 1, false}, {2, 300, 500, 2, 1, false}, {2, 1181, 500, 0, 1, false},
-        {2, 300, -101, 0, 1, false},   {2, NAN, 500, 0, 1, false}, {1e30f, 300, 500, 0, 1, false},
-        {1, 300, 500, 0, 0, false},
+        {2, 300, 500, 1, 1, 1320, true},
+        {1, 300, 500, 0, 2, 1320, true},
+        {2.0f, -100, -100, 0, 1, 1920, true},
+        {1, 300, 500, 0, 1, 1320, false},
+        {3, 300, 500, 0, 1, 1320, false},
+        {NAN, 300, 500, 0, 1, 1320, false},
+        {2, 300, 500, 0.5f, 1, 1320, false},
+        {2, 300, 500, 2, 1, 1320, false},
+        {2, 1181, 500, 0, 1, 1320, false},
+        {2, 300, -101, 0, 1, 1320, false},
+        {2, NAN, 500, 0, 1, 1320, false},
+        {1e30f, 300, 500, 0, 1, 1320, false},
+        {1, 300, 500, 0, 0, 1320, false},
+        // Near the sender's top edge: it lands just inside, ours would land below the arena.
+        {2, 300, 2020, 0, 1, -197.5f, false},
+        {2, 300, 1900, 0, 1, -77.5f, true},
+        // Ours lands inside but would rise out of the arena during the exchange.
+        {2, 300, 0, 0, 1, 1990, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Checks::acceptsMeeting(c.sender, c.x, c.y, c.flag, c.local), c.accepted)
-            << c.sender << " (" << c.x << ", " << c.y << ") " << c.flag << " on " << c.local;
+        EXPECT_EQ(Checks::acceptsMeeting(c.sender, c.x, c.y, c.flag, c.local, {c.x, c.ourY}), c.accepted)
+            << c.sender << " (" << c.x << ", " << c.y << ") " << c.flag << " on " << c.local << ", ours at " << c.ourY;
 }
 
 }  // namespace

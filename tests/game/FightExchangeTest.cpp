@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "ArenaRules.h"
 #include "ExchangeRules.h"
 #include "FightingFixture.h"
 #include "platform/audio/Audio.h"
@@ -59,6 +60,15 @@ protected:
         peerPunches(1, angle, 1);
         step(20);
         ASSERT_EQ(fight->dialState, FightScene::DialState::Spinning);
+    }
+    // As player 2: the peer's meeting, the pose, our punches to the target, claimed.
+    void claimThePunchRace()
+    {
+        peerMeets(540, 350, 0);
+        step();
+        advance(1.3);
+        tapPunchesToTheTarget();
+        ASSERT_EQ(fight->dialState, FightScene::DialState::Closed);
     }
     std::vector<int32_t> heardFromTheGame(uint8_t code) const
     {
@@ -235,29 +245,80 @@ TEST_F(FightExchangeTest, WhenBothFinishThePunchesAtOncePlayer1KeepsTheAttack)
     advance(1.3);
     tapPunchesToTheTarget();
     ASSERT_EQ(fight->attackerNr, 1);
+    peer->service();
+    peer->clearHeard();
     peerPunches(2, 90, 1);
     step();
     EXPECT_EQ(fight->attackerNr, 1);
     EXPECT_TRUE(fight->dialStopButton->isEnabled());
+    peer->service();
+    EXPECT_TRUE(heardFromTheGame(4).empty());
 }
 
-TEST_F(FightExchangeTest, WhenBothFinishThePunchesAtOncePlayer2GivesTheAttackUp)
+TEST_F(FightExchangeTest, Player1sDeviceDecidesThePunchRaceAndTellsPlayer2WhenItsPunchesWon)
+{
+    startAgainstThePeer(1);
+    standNear();
+    tapAndStep(button(FightScene::kJumpButton));
+    advance(1.3);
+    peer->clearHeard();
+    peerPunches(2, 90, 1);
+    step(20);
+    EXPECT_EQ(fight->attackerNr, 2);
+    EXPECT_EQ(fight->dialState, FightScene::DialState::Spinning);
+    EXPECT_FALSE(fight->dialStopButton->isEnabled());
+    peer->service();
+    EXPECT_EQ(heardFromTheGame(4), std::vector<int32_t>{2});
+}
+
+TEST_F(FightExchangeTest, Player2sCompletedPunchesWaitForPlayer1sDevice)
 {
     startAgainstThePeer(2);
     peerMeets(540, 350, 0);
     step();
     advance(1.3);
+    peer->clearHeard();
     tapPunchesToTheTarget();
-    ASSERT_EQ(fight->attackerNr, 2);
+    peer->service();
+    EXPECT_EQ(heardFromTheGame(4), std::vector<int32_t>{2});
+    EXPECT_EQ(fight->dialState, FightScene::DialState::Closed);
+    EXPECT_FALSE(button(FightScene::kPunchButton)->isEnabled());
+    // Player 1 got there first: its attack stands, with one dial and one looping sound.
     peerPunches(1, 90, 1);
     step(20);
     EXPECT_EQ(fight->attackerNr, 1);
     EXPECT_FALSE(fight->dialStopButton->isEnabled());
-    // Shown again, the dial spins with one looping sound.
     size_t dialSounds = 0;
     for (const auto& [id, effect] : audio::AudioEngine::get().liveEffects())
         dialSounds += effect.file == "Spider_hit_dial.mp3";
     EXPECT_EQ(dialSounds, 1u);
+}
+
+TEST_F(FightExchangeTest, Player2AttacksWhenPlayer1sDeviceAnswersItsPunches)
+{
+    startAgainstThePeer(2);
+    claimThePunchRace();
+    const int32_t claimedAngle = fight->dialAngle;
+    peerPunches(2, claimedAngle, 1);
+    step(20);
+    EXPECT_EQ(fight->attackerNr, 2);
+    EXPECT_EQ(fight->dialAngle, claimedAngle);
+    EXPECT_TRUE(fight->dialStopButton->isEnabled());
+}
+
+TEST_F(FightExchangeTest, APunchRaceThatPlayer1sDeviceNeverAnswersEndsWithOurAttack)
+{
+    startAgainstThePeer(2);
+    claimThePunchRace();
+    // A room flag left set by the other side holds nothing back either.
+    relay::Table flag;
+    flag.set(std::string("isPunchActionCompelted"), relay::Value::boolean(true));
+    peer->client().setRoomProperties(flag);
+    advance(9.5);
+    ASSERT_EQ(fight->dialState, FightScene::DialState::Closed);
+    advance(0.8);
+    EXPECT_EQ(fight->attackerNr, 2);
+    EXPECT_TRUE(fight->dialStopButton->isEnabled());
 }
 
 TEST_F(FightExchangeTest, ADialOfAnAttackerWhoLeavesStopsByItself)
@@ -358,5 +419,86 @@ TEST_F(FightExchangeTest, TheRobotWalksAndTurnsBackAtTheEdge)
     EXPECT_FALSE(fight->robotEdgeCheckArmed);
     EXPECT_FALSE(fight->isFightOver);
 }
+
+// Against player 1's device, a peer sending what our game never sends gains nothing beyond the
+// rules: one jump per exchange, our spider kept in the arena, two points per attack, a punch race
+// that our punches still end.
+enum class PeerMisdeed { NineJumps, MeetingNearTheTop, FiftyPunches, MeetingsDuringTheRace, StuckRoomFlag };
+
+class FightPeerLimitsTest : public FightExchangeTest, public ::testing::WithParamInterface<PeerMisdeed> {
+protected:
+    void meetAndPose()
+    {
+        peerMeets(540, 350, 0);
+        step();
+        advance(1.3);
+    }
+};
+
+TEST_P(FightPeerLimitsTest, GainsNothingBeyondTheRules)
+{
+    startAgainstThePeer(1);
+    my_info.points = 100;
+    switch (GetParam()) {
+    case PeerMisdeed::NineJumps:
+        for (int jump = 0; jump < 9; ++jump) peerMeets(540, 350, 1);
+        step();
+        EXPECT_EQ(fighter(1).spiderStrength, 80 - 9);
+        EXPECT_EQ(spiderData_var[0].strength, 80 - 9);
+        break;
+    case PeerMisdeed::MeetingNearTheTop:
+        peerMeets(540, 2000, 0);
+        step();
+        EXPECT_FALSE(fight->isFighting);
+        EXPECT_EQ(carrier(1)->getPosition(), engine::Vec2(540, 350));
+        break;
+    case PeerMisdeed::FiftyPunches:
+        meetAndPose();
+        for (int punch = 0; punch < 50; ++punch) peerPunches(2, 200, 1);
+        step(20);
+        EXPECT_EQ(fight->attackerNr, 2);
+        EXPECT_EQ(my_info.points, 98);
+        break;
+    case PeerMisdeed::MeetingsDuringTheRace: {
+        meetAndPose();
+        const int32_t target = fight->punchTarget;
+        for (int tap = 0; tap < 5; ++tap) tapAndStep(button(FightScene::kPunchButton));
+        for (int meeting = 0; meeting < 3; ++meeting) {
+            peerMeets(540, 350, 1);
+            advance(0.5);
+        }
+        EXPECT_EQ(fight->punchCount, 5);
+        EXPECT_EQ(fight->punchTarget, target);
+        EXPECT_EQ(fighter(1).spiderStrength, 80);
+        tapPunchesToTheTarget();
+        EXPECT_EQ(fight->attackerNr, 1);
+        break;
+    }
+    case PeerMisdeed::StuckRoomFlag: {
+        relay::Table flag;
+        flag.set(std::string("isPunchActionCompelted"), relay::Value::boolean(true));
+        peer->client().setRoomProperties(flag);
+        meetAndPose();
+        tapPunchesToTheTarget();
+        EXPECT_EQ(fight->attackerNr, 1);
+        EXPECT_TRUE(fight->dialStopButton->isEnabled());
+        break;
+    }
+    }
+    EXPECT_TRUE(ArenaRules::arenaRect().containsPoint(carrier(1)->getPosition()));
+}
+
+std::string misdeedName(const ::testing::TestParamInfo<PeerMisdeed>& info)
+{
+    static const char* const names[] = {"NineJumps", "MeetingNearTheTop", "FiftyPunches", "MeetingsDuringTheRace",
+                                        "StuckRoomFlag"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, FightPeerLimitsTest,
+                         ::testing::Values(PeerMisdeed::NineJumps, PeerMisdeed::MeetingNearTheTop,
+                                           PeerMisdeed::FiftyPunches, PeerMisdeed::MeetingsDuringTheRace,
+                                           PeerMisdeed::StuckRoomFlag),
+                         misdeedName);
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(FightSceneTest, EveryQueueIsDrainedInOneFrameMeetingsBeforePunchesBeforeT
     EXPECT_TRUE(logic().meetQueue.empty() && logic().punchQueue.empty());
     EXPECT_TRUE(logic().hitDialQueue.empty() && logic().potionQueue.empty());
 
-    EXPECT_EQ(carrier(2)->getPosition(), engine::Vec2(300, 1420));  // the last meeting holds
+    EXPECT_EQ(carrier(2)->getPosition(), engine::Vec2(100, 1420));  // one meeting per exchange
     EXPECT_EQ(fight->attackerNr, 2);
     EXPECT_EQ(fight->dialAngle, 200);
     EXPECT_EQ(fight->dialState, FightScene::DialState::Stopped);

@@ -261,20 +261,20 @@ TEST_F(NetworkLogicMatchTest, EverySendOperationRaisesItsCodeWithItsPayload)
     logic->setPlayerInformation(exampleRecord());
     logic->changeSpiderPosition(10.5f, 20.25f);
     logic->changeSpiderVelocity(-1.5f, 2.0f);
-    logic->playerMeetEachOther(300, 500, 1);
-    logic->punchAction(1, 200, 1);
-    logic->usePotionsAction(2);
-    logic->hitDialCompleteAction(359);
+    logic->playerMeetEachOther(300, 500, 1, 4);
+    logic->punchAction(1, 200, 1, 4);
+    logic->usePotionsAction(2, 4, 7);
+    logic->hitDialCompleteAction(359, 4);
     logic->startPlayArea();
     peer->service();
     const std::vector<Value> expected = {
         payloadOf({}),
         payloadOf({{1, Value::float32(10.5f)}, {2, Value::float32(20.25f)}}),
         payloadOf({{1, Value::float32(-1.5f)}, {2, Value::float32(2.0f)}}),
-        payloadOf({{0, Value::float32(1)}, {1, Value::float32(300)}, {2, Value::float32(500)}}),
-        payloadOf({{0, Value::int32(1)}, {1, Value::int32(200)}, {2, Value::int32(1)}}),
-        payloadOf({{0, Value::int32(2)}}),
-        payloadOf({{0, Value::int32(359)}}),
+        payloadOf({{0, Value::float32(1)}, {1, Value::float32(300)}, {2, Value::float32(500)}, {3, Value::int32(4)}}),
+        payloadOf({{0, Value::int32(1)}, {1, Value::int32(200)}, {2, Value::int32(1)}, {3, Value::int32(4)}}),
+        payloadOf({{0, Value::int32(2)}, {3, Value::int32(4)}, {4, Value::int32(7)}}),
+        payloadOf({{0, Value::int32(359)}, {3, Value::int32(4)}}),
         payloadOf({}),
     };
     ASSERT_EQ(peer->events().size(), expected.size());
@@ -297,16 +297,17 @@ TEST_F(NetworkLogicMatchTest, ReceivedEventsFillTheQueuesInArrivalOrder)
     raise(4, payloadOf({{0, Value::int32(1)}, {1, Value::int32(200)}, {2, Value::int32(1)}}));
     raise(5, payloadOf({{0, Value::int32(2)}}));
     raise(6, payloadOf({{0, Value::int32(90)}}));
-    raise(6, payloadOf({{0, Value::int32(91)}}));
+    raise(6, payloadOf({{0, Value::int32(91)}, {3, Value::int32(2)}}));
     raise(7, payloadOf({}));
     logic->run();
     using F3 = std::array<float, 3>;
     EXPECT_EQ(logic->positionQueue, (std::deque<F3>{{2, 1, 2}, {2, 3, 4}}));
     EXPECT_EQ(logic->velocityQueue, (std::deque<F3>{{2, -5, 6}}));
-    EXPECT_EQ(logic->meetQueue, (std::deque<std::array<float, 4>>{{2, 300, 500, 1}}));
-    EXPECT_EQ(logic->punchQueue, (std::deque<std::array<int32_t, 3>>{{1, 200, 1}}));
-    EXPECT_EQ(logic->potionQueue, (std::deque<int32_t>{2}));
-    EXPECT_EQ(logic->hitDialQueue, (std::deque<int32_t>{90, 91}));
+    // What an older sender leaves out of an exchange event reads as unstamped.
+    EXPECT_EQ(logic->meetQueue, (std::deque<MeetingEvent>{{2, 300, 500, 1, kUnstamped}}));
+    EXPECT_EQ(logic->punchQueue, (std::deque<PunchEvent>{{1, 200, 1, kUnstamped}}));
+    EXPECT_EQ(logic->potionQueue, (std::deque<PotionEvent>{{2, kUnstamped, kUnstamped}}));
+    EXPECT_EQ(logic->hitDialQueue, (std::deque<DialStopEvent>{{90, kUnstamped}, {91, 2}}));
     EXPECT_TRUE(logic->startPlayAreaReceived);
 
     logic->clearMatchEvents();  // a new match begins
@@ -351,7 +352,7 @@ TEST_F(NetworkLogicMatchTest, EventsOfTheWrongShapeAreIgnoredOrReadAsZero)
     }
     peer->client().opRaiseEvent(4, payloadOf({{0, Value::float32(1)}, {1, Value::int32(200)}}));
     logic->run();
-    EXPECT_EQ(logic->punchQueue, (std::deque<std::array<int32_t, 3>>{{0, 200, 0}}));
+    EXPECT_EQ(logic->punchQueue, (std::deque<PunchEvent>{{0, 200, 0, kUnstamped}}));
 }
 
 TEST_F(NetworkLogicMatchTest, TheFightsExitLeavesKeepingTheSeatAndEndsDisconnected)

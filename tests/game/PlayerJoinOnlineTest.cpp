@@ -226,8 +226,8 @@ TEST_F(PlayerJoinOnlineTest, AfterTheBackKeyTheRobotsNeverTakeTheLocalPlayersPla
 TEST_F(PlayerJoinOnlineTest, ANewMatchDropsWhatAnEarlierOneLeftQueued)
 {
     logic().startPlayAreaReceived = true;
-    logic().potionQueue.push_back(1);
-    logic().meetQueue.push_back({1, 2, 3, 0});
+    logic().potionQueue.push_back({1, kUnstamped, kUnstamped});
+    logic().meetQueue.push_back({1, 2, 3, 0, kUnstamped});
     openFight();
     EXPECT_TRUE(logic().potionQueue.empty());
     EXPECT_TRUE(logic().meetQueue.empty());
