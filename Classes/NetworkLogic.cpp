@@ -49,6 +49,8 @@ NetworkLogic* NetworkLogic::getInstance()
 
 void NetworkLogic::resetForTests() { instance().reset(); }
 
+void NetworkLogic::swapForTests(std::unique_ptr<NetworkLogic>& other) { instance().swap(other); }
+
 void NetworkLogic::shutdown()
 {
     if (!instance()) return;

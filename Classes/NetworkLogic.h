@@ -82,6 +82,8 @@ public:
     static NetworkLogic* getInstance();
     // Tests start every match from a fresh object and a fresh client.
     static void resetForTests();
+    // Two devices in one test process: each has an online match of its own, swapped in as it acts.
+    static void swapForTests(std::unique_ptr<NetworkLogic>& other);
     // The process is ending: leaves the room for good and disconnects while the relay and the
     // clock still stand, then lets the object go. Nothing is connected at exit.
     static void shutdown();

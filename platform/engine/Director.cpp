@@ -42,10 +42,28 @@ Vec2 GLView::windowToDesign(const Vec2& pixel) const {
 
 Director::Director() : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()) {}
 
+namespace {
+Director*& installedDirector() {
+    static Director* director = nullptr;
+    return director;
+}
+}  // namespace
+
 Director& Director::get() {
     // Never destroyed: nodes still alive at exit unregister from it in their destructors.
-    static Director* director = new Director();
+    Director*& director = installedDirector();
+    if (!director) director = new Director();
     return *director;
+}
+
+Director::~Director() = default;
+
+std::unique_ptr<Director> Director::createForTests() { return std::unique_ptr<Director>(new Director()); }
+
+void Director::swapForTests(std::unique_ptr<Director>& other) {
+    Director* current = &get();
+    installedDirector() = other.release();
+    other.reset(current);
 }
 
 void Director::runWithScene(Scene* scene) {

@@ -58,6 +58,7 @@ class Director {
 public:
     static Director& get();
     static Director* getInstance() { return &get(); }
+    ~Director();
 
     void runWithScene(Scene* scene);
     // Takes effect in step 5 of the next frame; the caller keeps running against the old scene.
@@ -101,6 +102,11 @@ public:
 
     // Back to the start state: scenes released, timers, actions and touches gone.
     void reset();
+
+    // Tests that play two devices in one process give each a director of its own and put the
+    // one that steps in place of the other.
+    static std::unique_ptr<Director> createForTests();
+    static void swapForTests(std::unique_ptr<Director>& other);
 
 private:
     Director();
