@@ -234,15 +234,7 @@ engine::ProgressTimer* EatingScene::addBar(const std::string& back, const std::s
     backPicture->setAnchorPoint(kLeft);
     backPicture->setPosition(position);
     statsLayer->addChild(backPicture);
-    engine::Sprite* frontPicture = engine::Sprite::create(front);
-    if (!frontPicture) frontPicture = engine::Sprite::create();
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(frontPicture);
-    bar->setType(engine::ProgressTimer::Type::Bar);
-    bar->setMidpoint({0, 0.5f});
-    bar->setBarChangeRate({1, 0});
-    bar->setPosition(backPicture->getContentSize().width / 2, backPicture->getContentSize().height / 2);
-    backPicture->addChild(bar);
-    return bar;
+    return addProgressBar(backPicture, engine::Sprite::create(front));
 }
 
 void EatingScene::addNavigationRow()

@@ -124,13 +124,7 @@ bool FightScene::addFighterPanel(int side)
     back->setPosition(size.width * 0.5f, size.height * 0.78f);
     panel->addChild(back);
     const engine::Size backSize = back->getContentSize();
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(front);
-    bar->setType(engine::ProgressTimer::Type::Bar);
-    bar->setMidpoint({0, 0.5f});
-    bar->setBarChangeRate({1, 0});
-    bar->setPercentage(0);
-    bar->setPosition(backSize.width / 2, backSize.height / 2);
-    back->addChild(bar);
+    engine::ProgressTimer* bar = addProgressBar(back, front);
 
     const auto index = static_cast<size_t>(side);
     fighterPanels[index] = panel;

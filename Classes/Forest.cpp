@@ -42,14 +42,7 @@ engine::ProgressTimer* addHudBar(engine::Node* parent, const std::string& front,
     if (!back) back = engine::Sprite::create();
     back->setPosition(kHudBarX, y);
     parent->addChild(back);
-    engine::Sprite* frontPicture = engine::Sprite::create(front);
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(frontPicture ? frontPicture : engine::Sprite::create());
-    bar->setType(engine::ProgressTimer::Type::Bar);
-    bar->setMidpoint({0, 0.5f});
-    bar->setBarChangeRate({1, 0});
-    bar->setPosition(back->getContentSize().width / 2, back->getContentSize().height / 2);
-    back->addChild(bar);
-    return bar;
+    return SceneFrame::addProgressBar(back, engine::Sprite::create(front));
 }
 
 engine::Label* addHudText(engine::Node* parent, float y)

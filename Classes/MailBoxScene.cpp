@@ -132,14 +132,8 @@ void MailBoxScene::createCell(int row, engine::Node* content, const engine::Vec2
     barBack->setPosition(kBarPlace);
     barBack->setName("progress");
     panel->addChild(barBack);
-    engine::Sprite* barFront = engine::Sprite::create("MailBox_Progressbar_Front.png");
-    cell.bar = engine::ProgressTimer::create(barFront ? barFront : engine::Sprite::create());
-    cell.bar->setType(engine::ProgressTimer::Type::Bar);
-    cell.bar->setMidpoint(kLeftMiddle);
-    cell.bar->setBarChangeRate({1, 0});
-    cell.bar->setPosition(barBack->getContentSize().width / 2, barBack->getContentSize().height / 2);
+    cell.bar = addProgressBar(barBack, engine::Sprite::create("MailBox_Progressbar_Front.png"));
     cell.bar->setName("progress");
-    barBack->addChild(cell.bar);
 
     cell.deliveryLabel = addTextLabel(panel, "", kInfoFontSize, kDeliveryPlace);
     cell.deliveryLabel->setAnchorPoint(kLeftMiddle);

@@ -224,14 +224,8 @@ void ProfileScene::addExperienceBar()
     experienceBarBack->setAnchorPoint(kLeftMiddle);
     experienceBarBack->setPosition(560, 1316);
     viewPanel->addChild(experienceBarBack);
-    experienceBar = engine::ProgressTimer::create(pictureOrEmpty("Profile_Progress_Front.png"));
-    experienceBar->setType(engine::ProgressTimer::Type::Bar);
-    experienceBar->setMidpoint(kLeftMiddle);
-    experienceBar->setBarChangeRate({1, 0});
-    const engine::Size& back = experienceBarBack->getContentSize();
-    experienceBar->setPosition(back.width / 2, back.height / 2);
+    experienceBar = addProgressBar(experienceBarBack, engine::Sprite::create("Profile_Progress_Front.png"));
     experienceBar->setPercentage(ProfileRules::experiencePercent());
-    experienceBarBack->addChild(experienceBar);
 }
 
 void ProfileScene::fillAchievementsList()

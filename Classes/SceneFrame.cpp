@@ -92,6 +92,18 @@ void SceneFrame::fitLabelWidthOrHeight(engine::Label* label, float widthLimit, f
         label->setScale(1.0f);
 }
 
+engine::ProgressTimer* SceneFrame::addProgressBar(engine::Node* back, engine::Sprite* front)
+{
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(front ? front : engine::Sprite::create());
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    const engine::Size& backSize = back->getContentSize();
+    bar->setPosition(backSize.width / 2, backSize.height / 2);
+    back->addChild(bar);
+    return bar;
+}
+
 engine::MenuItemImage* SceneFrame::createButton(const std::string& picture, int tag, const engine::Vec2& place,
                                                 const engine::MenuCallback& onTap)
 {

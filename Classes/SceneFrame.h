@@ -6,6 +6,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ProgressTimer.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
@@ -61,6 +62,9 @@ public:
     // A name over a cell: wider than `widthLimit` it is scaled to that width; otherwise, taller
     // than `heightLimit`, to that height; else scale 1.
     static void fitLabelWidthOrHeight(engine::Label* label, float widthLimit, float heightLimit);
+    // A horizontal bar filling from the left, centred on its back picture and added to it; a
+    // missing front picture gives an empty bar, so its percentage still reads and writes.
+    static engine::ProgressTimer* addProgressBar(engine::Node* back, engine::Sprite* front);
     // A button with one picture for both looks, tagged and placed. Without its picture an empty
     // button stands in, so menus, modes and taps still find every button.
     static engine::MenuItemImage* createButton(const std::string& picture, int tag, const engine::Vec2& place,

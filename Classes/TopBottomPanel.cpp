@@ -127,15 +127,8 @@ void TopBottomPanel::createTopPanel()
     if (!barBack) barBack = engine::Sprite::create();
     barBack->setPosition(210, 88);
     topLeft->addChild(barBack);
-    engine::Sprite* barFront = engine::Sprite::create("UP_left_Side_Front_Progress.png");
-    if (!barFront) barFront = engine::Sprite::create();
-    experienceBar = engine::ProgressTimer::create(barFront);
-    experienceBar->setType(engine::ProgressTimer::Type::Bar);
-    experienceBar->setMidpoint({0, 0.5f});
-    experienceBar->setBarChangeRate({1, 0});
-    experienceBar->setPosition(barBack->getContentSize().width / 2, barBack->getContentSize().height / 2);
+    experienceBar = addProgressBar(barBack, engine::Sprite::create("UP_left_Side_Front_Progress.png"));
     experienceBar->setPercentage(ProfileRules::experiencePercent());
-    barBack->addChild(experienceBar);
 
     if (engine::Sprite* heart = engine::Sprite::create("UP_left_Side_Heart.png")) {
         heart->setPosition(290, 88);
