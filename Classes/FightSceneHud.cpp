@@ -2,6 +2,7 @@
 
 #include "FightRules.h"
 #include "GameData.h"
+#include "ListRows.h"
 #include "MatchPlayers.h"
 #include "TextFormat.h"
 #include "platform/engine/Action.h"
@@ -171,16 +172,11 @@ void FightScene::showStrength(int side, int32_t strength, int32_t maxStrength)
 bool FightScene::addResultRow(engine::Node* panel, const std::string& caption, float y, const std::string& value,
                               engine::Label*& captionLabel, engine::Label*& valueLabel)
 {
-    captionLabel = SceneFrame::createLabel(caption, kRowFontSize);
-    captionLabel->setTextColor(kPopupTextColour);
-    captionLabel->setPosition(kRowCentreX, y);
-    panel->addChild(captionLabel);
-    valueLabel = SceneFrame::createLabel(value, kRowFontSize);
-    valueLabel->setTextColor(kRowValueColour);
-    valueLabel->setAnchorPoint({0, 0.5f});
+    captionLabel = ListRows::addLabel(panel, caption, {kRowFontSize, kPopupTextColour, {0.5f, 0.5f}, {kRowCentreX, y}});
     const engine::Size size = captionLabel->getContentSize();
-    valueLabel->setPosition(size.width - kRowValueInset, size.height * 0.5f);
-    captionLabel->addChild(valueLabel);
+    valueLabel = ListRows::addLabel(
+        captionLabel, value,
+        {kRowFontSize, kRowValueColour, {0, 0.5f}, {size.width - kRowValueInset, size.height * 0.5f}});
     return true;
 }
 

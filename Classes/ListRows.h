@@ -1,6 +1,6 @@
 #pragma once
-// The scrolling lists of pictures the social views show (friends, leaderboard): the list itself,
-// its picture items and the labels laid on them.
+// The scrolling lists of pictures (friends, leaderboard, spiderdex): the list itself, its picture
+// items and the labels laid on them (also the fight result's rows).
 //
 //   engine::ListView* list = ListRows::createVerticalList({1080, 1790}, true);
 //   engine::ImageView* row = ListRows::appendPicture(list, "Add_Friend_Box_02.png");

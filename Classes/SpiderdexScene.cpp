@@ -33,30 +33,11 @@ constexpr int kCloseTag = 1;
 constexpr int32_t kLowestCloneRarity = 1;
 constexpr int32_t kHighestCloneRarity = 5;
 constexpr int32_t kCloneInstantPotions = 1;
-const engine::Color4B kBlack{0, 0, 0, 255};
-const engine::Color4B kWhite{255, 255, 255, 255};
 const engine::Color4B kPercentageColour{174, 215, 84, 255};
+const engine::Vec2 kLeftMiddle{0, 0.5f};
 const char* const kCloneButton = "Spiderdex_Clone_Button.png";
 const char* const kPriceNodeName = "price";
 const char* const kBigSpiderNodeName = "spider";
-
-struct LabelSpec {
-    float fontSize;
-    engine::Color4B colour;
-    engine::Vec2 position;
-    float maxWidth;
-};
-
-engine::Label* addLabel(engine::Node* parent, const std::string& text, const LabelSpec& spec)
-{
-    engine::Label* label = SceneFrame::createLabel(text, spec.fontSize);
-    label->setTextColor(spec.colour);
-    label->setAnchorPoint({0, 0.5f});
-    label->setPosition(spec.position);
-    SceneFrame::fitLabelWidth(label, spec.maxWidth);
-    parent->addChild(label);
-    return label;
-}
 
 void addCellSpider(engine::Node* cell, const std::string& atlas)
 {
@@ -159,9 +140,10 @@ void SpiderdexScene::addSpeciesCell(int species)
     engine::ImageView* cell = addCell(speciesList, "Spiderdex_Panel.png");
     if (!cell) return;
     addCellSpider(cell, SpiderLooks::atlasName(data.spiderNo, data.spiderColor, kCommonSpiderType));
-    addLabel(cell, data.name, {52, kBlack, {240, 150}, 456});
-    addLabel(cell, format("%d of %d", data.current, data.total), {36, kPopupTextColour, {240, 80}, 456});
-    addLabel(cell, percentageText(data), {56, kPercentageColour, {743, 119}, 196});
+    ListRows::addLabel(cell, data.name, {52, engine::Color4B::BLACK, kLeftMiddle, {240, 150}, 456});
+    ListRows::addLabel(cell, format("%d of %d", data.current, data.total),
+                       {36, kPopupTextColour, kLeftMiddle, {240, 80}, 456});
+    ListRows::addLabel(cell, percentageText(data), {56, kPercentageColour, kLeftMiddle, {743, 119}, 196});
 
     engine::MenuItemImage* button = engine::MenuItemImage::create(
         "Spiderdex_Button.png", "Spiderdex_Button.png", [this](engine::Ref* sender) { mainMenu_1_Action(sender); });
@@ -209,14 +191,16 @@ void SpiderdexScene::addVariantCell(int colour)
         menu->addChild(pictureButton);
     }
     addCellSpider(cell, atlas);
-    addLabel(cell, entry.name, {52, kBlack, {240, 150}, 456});
+    ListRows::addLabel(cell, entry.name, {52, engine::Color4B::BLACK, kLeftMiddle, {240, 150}, 456});
 
     // An entry whose template is missing cannot be valued or cloned: it shows as undiscovered.
     const SpiderInitiallyData* row =
         entry.isOpen ? GameCatalogues::findSpiderTemplate(currentSpecies, colour, kCommonSpiderType) : nullptr;
     if (row) {
-        addLabel(cell, format("Max Value :  %d coins", row->maxValue), {36, kPopupTextColour, {240, 90}, 456});
-        addLabel(cell, format("Strength :  %d", row->totalStrength), {36, kPopupTextColour, {240, 50}, 456});
+        ListRows::addLabel(cell, format("Max Value :  %d coins", row->maxValue),
+                           {36, kPopupTextColour, kLeftMiddle, {240, 90}, 456});
+        ListRows::addLabel(cell, format("Strength :  %d", row->totalStrength),
+                           {36, kPopupTextColour, kLeftMiddle, {240, 50}, 456});
     }
     engine::MenuItemImage* cloneButton = engine::MenuItemImage::create(
         kCloneButton, kCloneButton, kCloneButton, [this](engine::Ref* sender) { mainMenu_2_Action(sender); });
@@ -229,7 +213,8 @@ void SpiderdexScene::addVariantCell(int colour)
     menu->addChild(cloneButton);
     if (row) {
         const int32_t price = kClonePriceFactor * row->maxValue;
-        engine::Label* priceLabel = addLabel(cloneButton, format("%d", price), {52, kWhite, {85, 45}, 77});
+        engine::Label* priceLabel = ListRows::addLabel(cloneButton, format("%d", price),
+                                                       {52, engine::Color4B::WHITE, kLeftMiddle, {85, 45}, 77});
         priceLabel->setName(kPriceNodeName);
         priceLabel->setTag(price);
     }
