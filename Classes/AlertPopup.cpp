@@ -9,13 +9,6 @@ constexpr float kFontSize = 52;
 constexpr float kLabelWidthPart = 0.9f;
 constexpr float kLabelMaxWidth = 810;
 
-void showItem(engine::MenuItemImage* item, bool shown)
-{
-    // A pulse still running would bring back the scale it started from.
-    item->stopAllActions();
-    item->setScale(shown ? 1.0f : 0.0f);
-}
-
 }  // namespace
 
 AlertPopupHooks AlertPopupHooks::lockingPanelOf(engine::Node* owner)
@@ -45,19 +38,10 @@ bool AlertPopup::createAlertPopup(engine::Node* host, Form alertForm, Hooks aler
     SceneFrame::fitLabelWidth(alertLabel, kLabelMaxWidth);
     panel->addChild(alertLabel);
 
-    alertMenu = popup.addButtonMenu();
-    alertContinueItem = addItem("Add_Friend_Continue.png", kCloseTag, PopupFrame::kCentrePart);
-    if (form == Form::Extended) {
-        alertCancelItem = addItem("Add_Friend_Cancel.png", kCloseTag, PopupFrame::kLeftPart);
-        alertBuyItem = addItem("Popup_Buy.png", kBuyTag, PopupFrame::kRightPart);
-        alertMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, PopupFrame::kLeftPart);
-    }
+    answers.build(popup, {kCloseTag, kCloseTag, kBuyTag, kMailboxTag},
+                  form == Form::Extended ? AnswerButtons::Buttons::All : AnswerButtons::Buttons::ContinueOnly,
+                  [this](engine::Ref* sender) { alertMenuAction(sender); });
     return true;
-}
-
-engine::MenuItemImage* AlertPopup::addItem(const std::string& picture, int tag, float xPart)
-{
-    return popup.addButtonAt(alertMenu, picture, tag, xPart, [this](engine::Ref* sender) { alertMenuAction(sender); });
 }
 
 void AlertPopup::show(const std::string& text)
@@ -65,6 +49,7 @@ void AlertPopup::show(const std::string& text)
     if (!popup.isBuilt()) return;
     alertLabel->setString(text);
     popup.show();
+    answers.awaitAnswer();
 }
 
 void AlertPopup::displayAlertPopup(const std::string& text) { show(text); }
@@ -77,39 +62,31 @@ void AlertPopup::displayAlertPopup(const std::string& text, int mode)
 
 void AlertPopup::applyMode(int mode)
 {
-    const float panelWidth = popup.panel()->getContentSize().width;
     switch (mode) {
     case kMessage:
-        showItem(alertCancelItem, false);
-        showItem(alertBuyItem, false);
-        showItem(alertMailboxItem, false);
-        showItem(alertContinueItem, true);
-        alertContinueItem->setPosition(panelWidth * PopupFrame::kCentrePart, PopupFrame::kButtonY);
+        answers.reveal(AnswerButtons::Set::Continue);
         break;
     case kBuyConfirmation:
-        showItem(alertCancelItem, true);
-        showItem(alertBuyItem, true);
-        showItem(alertMailboxItem, false);
-        showItem(alertContinueItem, false);
+        answers.reveal(AnswerButtons::Set::CancelAndBuy);
         break;
     case kMailboxFull:
-        showItem(alertCancelItem, false);
-        showItem(alertBuyItem, false);
-        showItem(alertMailboxItem, true);
-        showItem(alertContinueItem, true);
-        alertContinueItem->setPosition(panelWidth * PopupFrame::kRightPart, PopupFrame::kButtonY);
+        answers.reveal(AnswerButtons::Set::MailboxAndContinue);
         break;
     default:
         break;
     }
 }
 
-void AlertPopup::closeAlertPopup(bool atOnce) { popup.hide(atOnce); }
+void AlertPopup::closeAlertPopup(bool atOnce)
+{
+    answers.stopWaiting();
+    popup.hide(atOnce);
+}
 
 void AlertPopup::alertMenuAction(engine::Ref* sender)
 {
     engine::Node* item = SceneFrame::tappedNode(sender);
-    if (!item) return;
+    if (!item || !answers.takeAnswer()) return;
     switch (item->getTag()) {
     case kCloseTag:
         SceneFrame::buttonClickAction(item);

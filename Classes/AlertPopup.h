@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "AnswerButtons.h"
 #include "PopupFrame.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
@@ -25,8 +26,9 @@ struct AlertPopupHooks {
 //
 // Basic form: one Continue button that closes it. Extended form: Continue, Cancel, Buy and
 // Mailbox, of which the mode of each showing reveals one or two (kMessage: Continue;
-// kBuyConfirmation: Cancel and Buy; kMailboxFull: Mailbox and Continue). What a screen does
-// beyond closing goes in the hooks.
+// kBuyConfirmation: Cancel and Buy; kMailboxFull: Mailbox and Continue), the shops' buy popup's
+// buttons (AnswerButtons). Only the first tap of a showing answers. What a screen does beyond
+// closing goes in the hooks.
 class AlertPopup {
 public:
     enum class Form { Basic, Extended };
@@ -53,13 +55,13 @@ public:
     engine::LayerColor* getAlertLayer() const { return popup.layer(); }
     engine::Sprite* getAlertPopup() const { return popup.panel(); }
     engine::Label* getAlertLabel() const { return alertLabel; }
-    engine::MenuItemImage* getContinueItem() const { return alertContinueItem; }
-    engine::MenuItemImage* getCancelItem() const { return alertCancelItem; }
-    engine::MenuItemImage* getBuyItem() const { return alertBuyItem; }
-    engine::MenuItemImage* getMailboxItem() const { return alertMailboxItem; }
+    engine::MenuItemImage* getContinueItem() const { return answers.getContinueItem(); }
+    // Null in the basic form.
+    engine::MenuItemImage* getCancelItem() const { return answers.getCancelItem(); }
+    engine::MenuItemImage* getBuyItem() const { return answers.getBuyItem(); }
+    engine::MenuItemImage* getMailboxItem() const { return answers.getMailboxItem(); }
 
 private:
-    engine::MenuItemImage* addItem(const std::string& picture, int tag, float xPart);
     void applyMode(int mode);
     void show(const std::string& text);
 
@@ -67,9 +69,5 @@ private:
     Form form = Form::Basic;
     Hooks hooks;
     engine::Label* alertLabel = nullptr;
-    engine::Menu* alertMenu = nullptr;
-    engine::MenuItemImage* alertContinueItem = nullptr;
-    engine::MenuItemImage* alertCancelItem = nullptr;
-    engine::MenuItemImage* alertBuyItem = nullptr;
-    engine::MenuItemImage* alertMailboxItem = nullptr;
+    AnswerButtons answers;
 };

@@ -15,51 +15,26 @@ bool BuyPopup::createBuyPopup(engine::Node* view, Buttons buttons, Hooks popupHo
 
     buyLabel = popup.addMessageLabel();
 
-    buyMenu = popup.addButtonMenu();
-    buyContinueItem = addItem("Add_Friend_Continue.png", kContinueTag, PopupFrame::kCentrePart);
-    buyCancelItem = addItem("Add_Friend_Cancel.png", kCancelTag, PopupFrame::kLeftPart);
-    buyConfirmItem = addItem("Popup_Buy.png", kBuyTag, PopupFrame::kRightPart);
-    if (buttons == Buttons::WithMailbox)
-        buyMailboxItem = addItem("SpiderMart_Mailbox.png", kMailboxTag, PopupFrame::kLeftPart);
+    answers.build(
+        popup, {kContinueTag, kCancelTag, kBuyTag, kMailboxTag},
+        buttons == Buttons::WithMailbox ? AnswerButtons::Buttons::All : AnswerButtons::Buttons::WithoutMailbox,
+        [this](engine::Ref* sender) { buyMenuAction(sender); });
+    answers.hideAll();
     return true;
-}
-
-engine::MenuItemImage* BuyPopup::addItem(const std::string& picture, int tag, float xPart)
-{
-    engine::MenuItemImage* item =
-        popup.addButtonAt(buyMenu, picture, tag, xPart, [this](engine::Ref* sender) { buyMenuAction(sender); });
-    placeItem(item, false, xPart);
-    return item;
-}
-
-void BuyPopup::placeItem(engine::MenuItemImage* item, bool shown, float xPart)
-{
-    item->stopAllActions();
-    item->setScale(shown ? 1.0f : 0.0f);
-    item->setPosition(popup.panel()->getContentSize().width * xPart, PopupFrame::kButtonY);
 }
 
 void BuyPopup::applyMode(int mode)
 {
     switch (mode) {
     case kQuestion:
-    case kMessage: {
-        const bool question = mode == kQuestion;
-        placeItem(buyContinueItem, !question, PopupFrame::kCentrePart);
-        placeItem(buyCancelItem, question, PopupFrame::kLeftPart);
-        placeItem(buyConfirmItem, question, PopupFrame::kRightPart);
-        if (buyMailboxItem) buyMailboxItem->setScale(0);
+        answers.reveal(AnswerButtons::Set::CancelAndBuy);
         break;
-    }
+    case kMessage:
+        answers.reveal(AnswerButtons::Set::Continue);
+        break;
     case kMailboxFull:
-        if (!buyMailboxItem) {
+        if (!answers.reveal(AnswerButtons::Set::MailboxAndContinue))
             engine::log("Buy popup without a mailbox: mode %d leaves the buttons as they are", mode);
-            break;
-        }
-        placeItem(buyCancelItem, false, PopupFrame::kLeftPart);
-        placeItem(buyConfirmItem, false, PopupFrame::kRightPart);
-        placeItem(buyMailboxItem, true, PopupFrame::kLeftPart);
-        placeItem(buyContinueItem, true, PopupFrame::kRightPart);
         break;
     default:
         engine::log("Buy popup mode %d: buttons left as they are", mode);
@@ -73,7 +48,7 @@ void BuyPopup::displayBuyPopup(const std::string& text, int mode)
     applyMode(mode);
     PopupFrame::setMessage(buyLabel, text);
     popup.show();
-    awaitingAnswer = true;
+    answers.awaitAnswer();
 }
 
 void BuyPopup::displayOffer(const std::string& name, int32_t unlockLevel, int32_t price, const char* currency)
@@ -84,9 +59,14 @@ void BuyPopup::displayOffer(const std::string& name, int32_t unlockLevel, int32_
         displayBuyPopup(format("Buy a\n%s\n for %d %s?", name.c_str(), price, currency), kQuestion);
 }
 
+void BuyPopup::displayShortOf(const char* currency, const char* what)
+{
+    displayBuyPopup(format("You do not have enough %s\nto buy this %s.", currency, what), kMessage);
+}
+
 void BuyPopup::closeBuyPopup(bool immediately)
 {
-    awaitingAnswer = false;
+    answers.stopWaiting();
     popup.hide(immediately);
     if (hooks.onClosed) hooks.onClosed();
 }
@@ -94,8 +74,7 @@ void BuyPopup::closeBuyPopup(bool immediately)
 void BuyPopup::buyMenuAction(engine::Ref* sender)
 {
     engine::Node* item = SceneFrame::tappedNode(sender);
-    if (!item || !acceptsTaps()) return;
-    awaitingAnswer = false;
+    if (!item || !isShowing() || !answers.takeAnswer()) return;
     SceneFrame::playTapSound();
     switch (item->getTag()) {
     case kContinueTag:

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "AnswerButtons.h"
 #include "PopupFrame.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
@@ -45,38 +46,31 @@ public:
     // What an item's buy or lock button opens: below the item's level the level it unlocks at,
     // otherwise the question with its price.
     void displayOffer(const std::string& name, int32_t unlockLevel, int32_t price, const char* currency);
+    // The refusal for too few coins or gems, on the open popup: `what` names the item.
+    void displayShortOf(const char* currency, const char* what);
     // Animated (0.2 s), or at once.
     void closeBuyPopup(bool immediately = false);
     void buyMenuAction(engine::Ref* sender);
     // Also during its 0.2 s of closing.
     bool isShowing() const { return popup.isShowing(); }
     // Shown, and not yet answered by Buy, Continue, Cancel or Mailbox.
-    bool acceptsTaps() const { return isShowing() && awaitingAnswer; }
+    bool acceptsTaps() const { return isShowing() && answers.isAwaitingAnswer(); }
 
     engine::LayerColor* getBuyLayer() const { return popup.layer(); }
     engine::Sprite* getBuyPopup() const { return popup.panel(); }
     engine::Label* getBuyLabel() const { return buyLabel; }
-    engine::MenuItemImage* getContinueItem() const { return buyContinueItem; }
-    engine::MenuItemImage* getCancelItem() const { return buyCancelItem; }
-    engine::MenuItemImage* getConfirmItem() const { return buyConfirmItem; }
+    engine::MenuItemImage* getContinueItem() const { return answers.getContinueItem(); }
+    engine::MenuItemImage* getCancelItem() const { return answers.getCancelItem(); }
+    engine::MenuItemImage* getConfirmItem() const { return answers.getBuyItem(); }
     // Null in a shop without the mailbox.
-    engine::MenuItemImage* getMailboxItem() const { return buyMailboxItem; }
+    engine::MenuItemImage* getMailboxItem() const { return answers.getMailboxItem(); }
 
 private:
-    engine::MenuItemImage* addItem(const std::string& picture, int tag, float xPart);
-    void placeItem(engine::MenuItemImage* item, bool shown, float xPart);
     void applyMode(int mode);
 
     engine::Node* owner = nullptr;
     PopupFrame popup;
     Hooks hooks;
     engine::Label* buyLabel = nullptr;
-    engine::Menu* buyMenu = nullptr;
-    engine::MenuItemImage* buyContinueItem = nullptr;
-    engine::MenuItemImage* buyCancelItem = nullptr;
-    engine::MenuItemImage* buyConfirmItem = nullptr;
-    engine::MenuItemImage* buyMailboxItem = nullptr;
-    // Off from the first answer until the next display: a second tap while the popup shrinks, or
-    // in the frame before a bought matchbox's scene change, must not buy again.
-    bool awaitingAnswer = false;
+    AnswerButtons answers;
 };

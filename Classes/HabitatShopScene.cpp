@@ -96,9 +96,7 @@ void HabitatShopScene::buySelectedItem()
     }
     const bool gems = ShopRules::paysInGems(*row);
     if (!ShopRules::pay(gems ? my_info.gems : my_info.coin, row->price)) {
-        buyPopup.displayBuyPopup(
-            gems ? "You do not have enough gems\nto buy this item." : "You do not have enough coins\nto buy this item.",
-            BuyPopup::kMessage);
+        buyPopup.displayShortOf(gems ? "gems" : "coins", "item");
         return;
     }
     if (matchbox)

@@ -18,7 +18,8 @@
 //   buyPopup.show();  ...  buyPopup.hide();           // hide() animates, hide(true) does not
 //
 // The owner keeps the PopupFrame as a member; the nodes belong to the owner's scene graph.
-// QuestionPopup (Cancel and one action) and AlertPopup are built on it.
+// QuestionPopup (Cancel and one action), AlertPopup, BuyPopup and the screens' own popups are
+// built on it.
 class PopupFrame {
 public:
     static constexpr int kZOrder = 5001;

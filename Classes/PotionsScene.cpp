@@ -128,7 +128,7 @@ void PotionsScene::pollReward()
 void PotionsScene::buyChosenPack()
 {
     if (my_info.gems < packPrice) {
-        buyPopup.displayBuyPopup("You do not have enough gems\nto buy this potions.", BuyPopup::kMessage);
+        buyPopup.displayShortOf("gems", "potions");
         return;
     }
     buyPopup.closeBuyPopup();

@@ -110,7 +110,7 @@ void SpiderMartScene::buySelectedOffer()
         return;
     }
     if (!ShopRules::pay(my_info.gems, offer->price)) {
-        buyPopup.displayBuyPopup("You do not have enough gems\nto buy this spider.", BuyPopup::kMessage);
+        buyPopup.displayShortOf("gems", "spider");
         return;
     }
     mailBoxData_var.push_back(MailboxDeliveries::legendarySpider(*offer));
