@@ -300,9 +300,14 @@ void EatingScene::update(float /*dt*/)
         updatePopupData();
         return;
     }
-    takeCopy();
-    refreshStats();
-    setMenuButtonVisibleOrNot();
+    // The stats and buttons show the copy and its growth; most frames neither has moved.
+    SpiderData& record = *shownRecord();
+    const SpiderCare::Growth growth = SpiderCare::applyGrowth(record, CommanBridge::getCurrentTime());
+    if (record != currentSpider || growth != shownGrowth) {
+        takeCopy();
+        refreshStats();
+        setMenuButtonVisibleOrNot();
+    }
     strengthStep();
 }
 
@@ -325,6 +330,7 @@ void EatingScene::refreshName()
 void EatingScene::refreshGrowth(SpiderData& record)
 {
     const SpiderCare::Growth growth = SpiderCare::applyGrowth(record, CommanBridge::getCurrentTime());
+    shownGrowth = growth;
     currentSpider.growth = record.growth;
     currentSpider.eggToHatchTime = record.eggToHatchTime;
     currentSpider.eggToHatchTime_init = record.eggToHatchTime_init;

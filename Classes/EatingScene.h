@@ -120,6 +120,8 @@ private:
     engine::ProgressTimer* addBar(const std::string& back, const std::string& front, const engine::Vec2& position);
 
     SpiderData currentSpider;
+    // The growth the stats show, beside the copy they show.
+    SpiderCare::Growth shownGrowth;
     TopBottomPanel* carePanel = nullptr;
     engine::Layer* statsLayer = nullptr;
     std::array<engine::RefPtr<engine::MenuItemImage>, kCareButtonCount> careButtons;

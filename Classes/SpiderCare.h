@@ -18,6 +18,8 @@ public:
     struct Growth {
         bool adult = false;
         int64_t minutesLeft = 0;
+
+        bool operator==(const Growth&) const = default;
     };
     // Below full growth the record grows from its hatch timer; less than a minute left makes it
     // adult and clears both timers.
