@@ -204,6 +204,8 @@ void MailBoxScene::refreshRow(int row)
     const int64_t minutesLeft = DeliveryCountdown::countDown(delivery, CommanBridge::getCurrentTime());
     Row& cell = rows[static_cast<size_t>(row)];
     cell.bar->setPercentage(static_cast<float>(delivery.processPercentage));
+    if (minutesLeft == cell.shownMinutesLeft) return;
+    cell.shownMinutesLeft = minutesLeft;
     cell.deliveryLabel->setString(DeliveryCountdown::countdownText(minutesLeft));
     fitLabelWidth(cell.deliveryLabel, kInfoLimit);
 }

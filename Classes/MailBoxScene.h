@@ -33,6 +33,8 @@ public:
         engine::MenuItemImage* placeItem = nullptr;
         engine::MenuItemImage* instantItem = nullptr;
         engine::MenuItemImage* removeItem = nullptr;
+        // The countdown the label shows; none before the first frame.
+        int64_t shownMinutesLeft = -1;
     };
 
     bool init() override;
