@@ -4,12 +4,13 @@
 //   buyPopup.createBuyPopup(this, BuyPopup::Buttons::WithMailbox, {[this] { buyItem(); }});
 //   buyPopup.displayBuyPopup("Buy a\nRose\n for 40 Coins?", BuyPopup::kQuestion);
 //   ... in buyItem(): a refusal is shown in place, on the open popup:
-//       buyPopup.displayBuyPopup("You do not have enough coins\nto buy this item.", BuyPopup::kMessage);
+//       buyPopup.displayShortOf("coins", "item");   // "You do not have enough coins\nto buy this item."
 //   ... or, once paid: buyPopup.closeBuyPopup();
 //
 // Continue and Cancel close it; Buy runs the owner's purchase and nothing else; Mailbox (shops
 // that ship into the mailbox) switches the hub to the mailbox view. While it shows, the bottom
-// buttons of the host's panel are disabled.
+// buttons of the host's panel are disabled. The buttons are the alert's (AnswerButtons): only the
+// first tap of a showing answers.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
 // The game's service object for what is not a screen: clock and calendar, the key-value store,
-// the device identity, and (in the sibling CommanBridge*.cpp files) the saved collections and the
-// Java side.
+// the device identity, and in the sibling CommanBridge*.cpp files the saved collections (Plist),
+// a new player's state and the spiderdex pass (Seeding), the volume switches (Audio) and the Java
+// side.
 #include <cstdint>
 #include <string>
 

@@ -2,6 +2,10 @@
 // The home screen: every matchbox as one entry of a scrolling list, the nursery first, with the
 // spiders, eggs and habitat items inside; eggs hatch and strength comes back on the wall clock,
 // spiders in the matchboxes after the nursery wander between eight points.
+//
+// Sources: MatchesBoxScene.cpp (the matchboxes, their lids and items, the alert),
+// MatchesBoxSpiders.cpp (spiders and eggs), MatchesBoxPlacing.cpp (placing and moving),
+// MatchesBoxGifts.cpp (friends' gifts).
 #include <cstdint>
 #include <functional>
 #include <optional>
