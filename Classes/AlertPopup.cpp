@@ -38,9 +38,9 @@ bool AlertPopup::createAlertPopup(engine::Node* host, Form alertForm, Hooks aler
     SceneFrame::fitLabelWidth(alertLabel, kLabelMaxWidth);
     panel->addChild(alertLabel);
 
-    answers.build(popup, {kCloseTag, kCloseTag, kBuyTag, kMailboxTag},
-                  form == Form::Extended ? AnswerButtons::Buttons::All : AnswerButtons::Buttons::ContinueOnly,
-                  [this](engine::Ref* sender) { alertMenuAction(sender); });
+    addButtons({kCloseTag, kCloseTag, kBuyTag, kMailboxTag},
+               form == Form::Extended ? Buttons::All : Buttons::ContinueOnly,
+               [this](engine::Ref* sender) { alertMenuAction(sender); });
     return true;
 }
 
@@ -48,8 +48,7 @@ void AlertPopup::show(const std::string& text)
 {
     if (!popup.isBuilt()) return;
     alertLabel->setString(text);
-    popup.show();
-    answers.awaitAnswer();
+    showAndAwait();
 }
 
 void AlertPopup::displayAlertPopup(const std::string& text) { show(text); }
@@ -57,36 +56,15 @@ void AlertPopup::displayAlertPopup(const std::string& text) { show(text); }
 void AlertPopup::displayAlertPopup(const std::string& text, int mode)
 {
     show(text);
-    if (form == Form::Extended) applyMode(mode);
+    if (form == Form::Extended) revealMode(mode, {Set::Continue, Set::CancelAndBuy, Set::MailboxAndContinue});
 }
 
-void AlertPopup::applyMode(int mode)
-{
-    switch (mode) {
-    case kMessage:
-        answers.reveal(AnswerButtons::Set::Continue);
-        break;
-    case kBuyConfirmation:
-        answers.reveal(AnswerButtons::Set::CancelAndBuy);
-        break;
-    case kMailboxFull:
-        answers.reveal(AnswerButtons::Set::MailboxAndContinue);
-        break;
-    default:
-        break;
-    }
-}
-
-void AlertPopup::closeAlertPopup(bool atOnce)
-{
-    answers.stopWaiting();
-    popup.hide(atOnce);
-}
+void AlertPopup::closeAlertPopup(bool atOnce) { close(atOnce); }
 
 void AlertPopup::alertMenuAction(engine::Ref* sender)
 {
-    engine::Node* item = SceneFrame::tappedNode(sender);
-    if (!item || !answers.takeAnswer()) return;
+    engine::Node* item = answeringButton(sender);
+    if (!item) return;
     switch (item->getTag()) {
     case kCloseTag:
         SceneFrame::buttonClickAction(item);

@@ -2,8 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "AnswerButtons.h"
-#include "PopupFrame.h"
+#include "AnswerPopup.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
 
@@ -26,10 +25,9 @@ struct AlertPopupHooks {
 //
 // Basic form: one Continue button that closes it. Extended form: Continue, Cancel, Buy and
 // Mailbox, of which the mode of each showing reveals one or two (kMessage: Continue;
-// kBuyConfirmation: Cancel and Buy; kMailboxFull: Mailbox and Continue), the shops' buy popup's
-// buttons (AnswerButtons). Only the first tap of a showing answers. What a screen does beyond
-// closing goes in the hooks.
-class AlertPopup {
+// kBuyConfirmation: Cancel and Buy; kMailboxFull: Mailbox and Continue). Only the first tap of a
+// showing answers. What a screen does beyond closing goes in the hooks.
+class AlertPopup : public AnswerPopup {
 public:
     enum class Form { Basic, Extended };
     static constexpr int kMessage = 1;
@@ -50,24 +48,17 @@ public:
     // Animated (0.2 s), or at once.
     void closeAlertPopup(bool atOnce = false);
     void alertMenuAction(engine::Ref* sender);
-    bool isOpen() const { return popup.isShowing(); }
+    bool isOpen() const { return isShowing(); }
 
     engine::LayerColor* getAlertLayer() const { return popup.layer(); }
     engine::Sprite* getAlertPopup() const { return popup.panel(); }
     engine::Label* getAlertLabel() const { return alertLabel; }
-    engine::MenuItemImage* getContinueItem() const { return answers.getContinueItem(); }
-    // Null in the basic form.
-    engine::MenuItemImage* getCancelItem() const { return answers.getCancelItem(); }
-    engine::MenuItemImage* getBuyItem() const { return answers.getBuyItem(); }
-    engine::MenuItemImage* getMailboxItem() const { return answers.getMailboxItem(); }
+    engine::MenuItemImage* getBuyItem() const { return buyItem(); }
 
 private:
-    void applyMode(int mode);
     void show(const std::string& text);
 
-    PopupFrame popup;
     Form form = Form::Basic;
     Hooks hooks;
     engine::Label* alertLabel = nullptr;
-    AnswerButtons answers;
 };

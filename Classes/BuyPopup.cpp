@@ -15,40 +15,20 @@ bool BuyPopup::createBuyPopup(engine::Node* view, Buttons buttons, Hooks popupHo
 
     buyLabel = popup.addMessageLabel();
 
-    answers.build(
-        popup, {kContinueTag, kCancelTag, kBuyTag, kMailboxTag},
-        buttons == Buttons::WithMailbox ? AnswerButtons::Buttons::All : AnswerButtons::Buttons::WithoutMailbox,
-        [this](engine::Ref* sender) { buyMenuAction(sender); });
-    answers.hideAll();
+    addButtons({kContinueTag, kCancelTag, kBuyTag, kMailboxTag},
+               buttons == Buttons::WithMailbox ? AnswerPopup::Buttons::All : AnswerPopup::Buttons::WithoutMailbox,
+               [this](engine::Ref* sender) { buyMenuAction(sender); });
+    hideButtons();
     return true;
-}
-
-void BuyPopup::applyMode(int mode)
-{
-    switch (mode) {
-    case kQuestion:
-        answers.reveal(AnswerButtons::Set::CancelAndBuy);
-        break;
-    case kMessage:
-        answers.reveal(AnswerButtons::Set::Continue);
-        break;
-    case kMailboxFull:
-        if (!answers.reveal(AnswerButtons::Set::MailboxAndContinue))
-            engine::log("Buy popup without a mailbox: mode %d leaves the buttons as they are", mode);
-        break;
-    default:
-        engine::log("Buy popup mode %d: buttons left as they are", mode);
-        break;
-    }
 }
 
 void BuyPopup::displayBuyPopup(const std::string& text, int mode)
 {
     if (!popup.isBuilt()) return;
-    applyMode(mode);
+    if (!revealMode(mode, {Set::CancelAndBuy, Set::Continue, Set::MailboxAndContinue}))
+        engine::log("Buy popup mode %d: buttons left as they are", mode);
     PopupFrame::setMessage(buyLabel, text);
-    popup.show();
-    answers.awaitAnswer();
+    showAndAwait();
 }
 
 void BuyPopup::displayOffer(const std::string& name, int32_t unlockLevel, int32_t price, const char* currency)
@@ -66,15 +46,14 @@ void BuyPopup::displayShortOf(const char* currency, const char* what)
 
 void BuyPopup::closeBuyPopup(bool immediately)
 {
-    answers.stopWaiting();
-    popup.hide(immediately);
+    close(immediately);
     if (hooks.onClosed) hooks.onClosed();
 }
 
 void BuyPopup::buyMenuAction(engine::Ref* sender)
 {
-    engine::Node* item = SceneFrame::tappedNode(sender);
-    if (!item || !isShowing() || !answers.takeAnswer()) return;
+    engine::Node* item = answeringButton(sender);
+    if (!item) return;
     SceneFrame::playTapSound();
     switch (item->getTag()) {
     case kContinueTag:

@@ -9,18 +9,16 @@
 //
 // Continue and Cancel close it; Buy runs the owner's purchase and nothing else; Mailbox (shops
 // that ship into the mailbox) switches the hub to the mailbox view. While it shows, the bottom
-// buttons of the host's panel are disabled. The buttons are the alert's (AnswerButtons): only the
-// first tap of a showing answers.
+// buttons of the host's panel are disabled. Only the first tap of a showing answers.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "AnswerButtons.h"
-#include "PopupFrame.h"
+#include "AnswerPopup.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
 
-class BuyPopup {
+class BuyPopup : public AnswerPopup {
 public:
     // Modes of displayBuyPopup.
     static constexpr int kQuestion = 1;     // Cancel and Buy
@@ -52,26 +50,14 @@ public:
     // Animated (0.2 s), or at once.
     void closeBuyPopup(bool immediately = false);
     void buyMenuAction(engine::Ref* sender);
-    // Also during its 0.2 s of closing.
-    bool isShowing() const { return popup.isShowing(); }
-    // Shown, and not yet answered by Buy, Continue, Cancel or Mailbox.
-    bool acceptsTaps() const { return isShowing() && answers.isAwaitingAnswer(); }
 
     engine::LayerColor* getBuyLayer() const { return popup.layer(); }
     engine::Sprite* getBuyPopup() const { return popup.panel(); }
     engine::Label* getBuyLabel() const { return buyLabel; }
-    engine::MenuItemImage* getContinueItem() const { return answers.getContinueItem(); }
-    engine::MenuItemImage* getCancelItem() const { return answers.getCancelItem(); }
-    engine::MenuItemImage* getConfirmItem() const { return answers.getBuyItem(); }
-    // Null in a shop without the mailbox.
-    engine::MenuItemImage* getMailboxItem() const { return answers.getMailboxItem(); }
+    engine::MenuItemImage* getConfirmItem() const { return buyItem(); }
 
 private:
-    void applyMode(int mode);
-
     engine::Node* owner = nullptr;
-    PopupFrame popup;
     Hooks hooks;
     engine::Label* buyLabel = nullptr;
-    AnswerButtons answers;
 };
