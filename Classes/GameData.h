@@ -83,6 +83,10 @@ struct MailBoxData {
     int64_t deliverytime_init = 0;
     int32_t processPercentage = 0;
     int32_t instantDeliveryPotion = 0;
+    // A friend's gift accepted into this row: its id on the game server (0 for any other
+    // delivery), and whether the server has still to consume it.
+    int32_t giftId = 0;
+    bool giftDeletePending = false;
 
     bool operator==(const MailBoxData&) const = default;
 };

@@ -1,6 +1,6 @@
 #include "ReceivedGiftPopup.h"
 
-#include "CommanBridge.h"
+#include "AcceptedGifts.h"
 #include "GameApplication.h"
 #include "GameCatalogues.h"
 #include "MailboxDeliveries.h"
@@ -117,8 +117,12 @@ bool ReceivedGiftPopup::settleOnUsableGift()
 {
     while (currentGiftNo >= 1 && static_cast<size_t>(currentGiftNo) <= gift_values_var.size()) {
         const Gift& gift = gift_values_var[currentGiftNo - 1];
-        if (isUsableGift(gift)) return true;
-        engine::log("Received gift %d ignored: it names nothing the game knows", gift.id);
+        if (AcceptedGifts::isHeld(gift.id))
+            engine::log("Received gift %d is already in the mailbox: not offered again", gift.id);
+        else if (!isUsableGift(gift))
+            engine::log("Received gift %d ignored: it names nothing the game knows", gift.id);
+        else
+            return true;
         ++currentGiftNo;
     }
     return false;
@@ -204,7 +208,7 @@ void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
         SceneFrame::playTapSound();
         isSellGift = false;
         if (static_cast<int32_t>(mailBoxData_var.size()) < mailBoxMaxItemSize) {
-            startDeleteGift();
+            acceptGift();
         } else if (!showNextGift()) {
             displayGiftPopup("", kMailboxFull);
         }
@@ -223,34 +227,57 @@ void ReceivedGiftPopup::giftMenuAction(engine::Ref* sender)
     }
 }
 
-void ReceivedGiftPopup::startDeleteGift()
+void ReceivedGiftPopup::acceptGift()
 {
     if (!settleOnUsableGift()) return;
+    // Stored before the server is asked: a kill in between loses nothing, and the start-up asks again.
+    if (AcceptedGifts::store(gift_values_var[currentGiftNo - 1])) startDeleteGift();
+}
+
+void ReceivedGiftPopup::startDeleteGift()
+{
+    const Gift* gift = shownGift();
+    if (!gift) return;
     loadingSpinner.show();
-    FormBody body;
-    body.add("id=%d", gift_values_var[currentGiftNo - 1].id);
-    ServerRequests::postFor(this, "/users/deleteGift", body, &ReceivedGiftPopup::onstartDeleteGiftCompleted);
+    requestedGiftId = gift->id;
+    ServerRequests::postFor(this, AcceptedGifts::kDeletePath, AcceptedGifts::deleteRequest(gift->id),
+                            &ReceivedGiftPopup::onstartDeleteGiftCompleted);
+}
+
+const Gift* ReceivedGiftPopup::shownGift() const
+{
+    if (currentGiftNo < 1 || static_cast<size_t>(currentGiftNo) > gift_values_var.size()) return nullptr;
+    return &gift_values_var[currentGiftNo - 1];
 }
 
 void ReceivedGiftPopup::onstartDeleteGiftCompleted(const engine::HttpResponse& response)
 {
     loadingSpinner.hide();
-    if (!settleOnUsableGift()) return;
-    if (!ServerRequests::counts(response)) {
-        // The gift stays on the server; it comes back with the next start-up fetch.
+    const Gift* shown = shownGift();
+    if (!shown || shown->id != requestedGiftId) return;
+    const Gift gift = *shown;
+    switch (AcceptedGifts::readDeleteReply(response)) {
+    case AcceptedGifts::DeleteReply::Failed:
+        // The gift stays on the server; an accepted one stays in the mailbox and is asked for
+        // again at the next start-up, a sold one comes back with the next fetch.
         if (!showNextGift() && showAlert) showAlert(isSellGift ? kSellFailedText : kAcceptFailedText);
         return;
+    case AcceptedGifts::DeleteReply::Unclear:
+        // The same gift stays on screen for another try, as it was before the tap.
+        if (!isSellGift) AcceptedGifts::withdraw(gift.id);
+        return;
+    case AcceptedGifts::DeleteReply::Gone:
+        engine::log("Received gift %d is no longer on the server (taken elsewhere): dropped", gift.id);
+        if (!isSellGift) AcceptedGifts::withdraw(gift.id);
+        break;
+    case AcceptedGifts::DeleteReply::Consumed:
+        if (isSellGift)
+            sellGift(gift);
+        else
+            AcceptedGifts::confirm(gift.id);
+        break;
     }
-    const rapidjson::Document reply = ServerRequests::readReply(response);
-    const rapidjson::Value* status = ServerRequests::member(reply, "status");
-    if (!status || !status->IsNumber() || status->GetDouble() != 1) return;
-
-    const Gift gift = gift_values_var[currentGiftNo - 1];
-    if (isSellGift)
-        sellGift(gift);
-    else
-        acceptGift(gift);
-    // Consumed and credited: it must never be offered again.
+    // Consumed or gone: it must never be offered again.
     gift_values_var.erase(gift_values_var.begin() + (currentGiftNo - 1));
     if (static_cast<size_t>(currentGiftNo) <= gift_values_var.size()) {
         closeGiftPopup(true);
@@ -269,13 +296,4 @@ void ReceivedGiftPopup::sellGift(const Gift& gift)
     my_info.coin += coins;
     GameApplication::updateUserData();
     if (TopBottomPanel* panel = TopBottomPanel::of(getParent())) panel->updatePanelData();
-}
-
-void ReceivedGiftPopup::acceptGift(const Gift& gift)
-{
-    std::optional<MailBoxData> row = MailboxDeliveries::fromGift(gift);
-    if (!row) return;
-    mailBoxData_var.push_back(std::move(*row));
-    // The server has consumed the gift: the device must hold it before anything else happens.
-    CommanBridge::getInstance()->updateMailboxData();
 }

@@ -21,8 +21,10 @@
 //   giftPopup->showFirstGift();   // when the screen is built; nothing when there are no gifts
 //
 // It reaches the host's panel as TopBottomPanel::of(host) and keeps the panel's bottom buttons
-// disabled while it shows. A gift is taken off `gift_values_var` as soon as the server has
-// consumed it and it has been credited, so no later showing offers it again.
+// disabled while it shows. An accepted gift is stored in the mailbox before the server is asked
+// (AcceptedGifts). A gift is taken off `gift_values_var` as soon as the server has consumed it and
+// it has been credited, or the server no longer has it, so no later showing offers it again; a
+// gift the mailbox already holds is never offered.
 class ReceivedGiftPopup : public engine::Node {
 public:
     static constexpr int kZOrder = 5001;
@@ -75,8 +77,9 @@ private:
     bool settleOnUsableGift();
     void finishGifts();
     std::string showGiftContents(const Gift& gift);
+    const Gift* shownGift() const;
     void sellGift(const Gift& gift);
-    void acceptGift(const Gift& gift);
+    void acceptGift();
 
     PopupFrame popup;
     AlertHook showAlert;
@@ -90,4 +93,5 @@ private:
     LoadingSpinner loadingSpinner;
     int currentGiftNo = 0;  // 1-based into gift_values_var
     bool isSellGift = false;
+    int32_t requestedGiftId = 0;  // the gift the pending request consumes
 };

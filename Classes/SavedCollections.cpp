@@ -223,9 +223,11 @@ void writeSpider(JsonText& json, const SpiderData& spider)
 
 void writeDelivery(JsonText& json, const MailBoxData& delivery)
 {
-    json.number("deliverytime", delivery.deliverytime)
-        .number("deliverytime_init", delivery.deliverytime_init)
-        .begin("habitatData")
+    json.number("deliverytime", delivery.deliverytime).number("deliverytime_init", delivery.deliverytime_init);
+    // Only a gift's row carries these, so every other row keeps the format older versions wrote.
+    if (delivery.giftId != 0)
+        json.flag("giftDeletePending", delivery.giftDeletePending).number("giftId", delivery.giftId);
+    json.begin("habitatData")
         .number("No", delivery.habitatData.No)
         .number("habitatType", delivery.habitatData.habitatType)
         .text("name", delivery.habitatData.name)
@@ -406,6 +408,8 @@ public:
     }
     const JsonValue* object() const { return object_; }
     bool ok() const { return problem_.empty(); }
+    // For members later versions added: a record without one is read as before.
+    bool has(size_t field) const { return object_ && found_[field]; }
 
 private:
     void findFields()
@@ -575,8 +579,9 @@ constexpr auto kSpiderInfoFields =
 constexpr auto kSpiderFields = fields("eggToHatchTime", "eggToHatchTime_init", "fightLost", "fightWon", "growth",
                                       "isTamed", "matchboxPosition", "no", "spiderData", "strength", "totalStrength");
 constexpr auto kHabitatFields = fields("No", "habitatType", "name", "strength");
-constexpr auto kDeliveryFields = fields("deliverytime", "deliverytime_init", "habitatData", "instantDeliveryPotion",
-                                        "itemType", "processPercentage", "spiderData");
+constexpr auto kDeliveryFields =
+    fields("deliverytime", "deliverytime_init", "giftDeletePending", "giftId", "habitatData", "instantDeliveryPotion",
+           "itemType", "processPercentage", "spiderData");
 constexpr auto kPlacedItemFields = fields("itemNo", "positionX", "positionY", "type");
 constexpr auto kCompartmentFields = fields("cutintime", "isOpen", "matchBoxData", "name", "no");
 constexpr auto kMatchboxFields = fields();  // only numbered compartments
@@ -636,6 +641,11 @@ MailBoxData readDelivery(ElementReader& reader)
     delivery.deliverytime_init = reader.instant(kDeliveryFields("deliverytime_init"));
     delivery.spiderData = readSpiderInfo(reader.child(kDeliveryFields("spiderData"), kSpiderInfoFields));
     delivery.habitatData = readHabitatInfo(reader.child(kDeliveryFields("habitatData"), kHabitatFields));
+    if (reader.has(kDeliveryFields("giftId"))) {
+        delivery.giftId = reader.integer(kDeliveryFields("giftId"));
+        delivery.giftDeletePending =
+            reader.has(kDeliveryFields("giftDeletePending")) && reader.flag(kDeliveryFields("giftDeletePending"));
+    }
     return delivery;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "AcceptedGifts.h"
 #include "AccountSwitch.h"
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
@@ -265,6 +266,8 @@ void SplashScreen::onStartToGetGiftFetchCompleted(const engine::HttpResponse& re
     } else {
         loadSavedCollections();
     }
+    // Gifts accepted in an earlier run may still wait for the server, or be listed again.
+    AcceptedGifts::resendDeletes(gift_values_var);
     scheduleOnce([this](float) { gotoHome(); }, kHomeDelay, "gotoHome");
 }
 

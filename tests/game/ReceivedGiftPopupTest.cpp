@@ -3,6 +3,7 @@
 #include "ReceivedGiftPopup.h"
 #include "SavedCollections.h"
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/TestDriver.h"
 #include "support/Builders.h"
 #include "support/HomeFlowsFixture.h"
@@ -185,20 +186,29 @@ TEST_F(ReceivedGiftPopupTest, AcceptingPutsEachKindIntoTheMailbox)
     EXPECT_FALSE(popup()->isShowing());
 }
 
-TEST_F(ReceivedGiftPopupTest, AnAcceptedGiftIsSavedBeforeTheNextOneIsOffered)
+TEST_F(ReceivedGiftPopupTest, AnAcceptedGiftIsStoredBeforeTheServerIsAsked)
 {
     CommanBridge::getInstance()->getMailboxData();  // as the start-up sync loads it
+    const auto storedAfterCrash = [] {
+        engine::KeyValueStore::get().simulateCrash();
+        engine::KeyValueStore::get().restart();
+        return *SavedCollections::readMailbox(engine::KeyValueStore::get().getString("MailboxData"));
+    };
     openWithGifts({habitatGift(31, kBirdOfParadiseRow), habitatGift(32, kBirdOfParadiseRow)});
     press(ReceivedGiftPopup::kAcceptTag);
+    ASSERT_EQ(pendingDeleteId(), 31);
+    std::vector<MailBoxData> saved = storedAfterCrash();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].habitatData.name, "Bird Of Paradise");
+    EXPECT_EQ(saved[0].giftId, 31);
+    EXPECT_TRUE(saved[0].giftDeletePending);
+
     reply(200, R"({"status":1})");
     ASSERT_TRUE(popup()->isShowing());
-
-    engine::KeyValueStore::get().simulateCrash();
-    engine::KeyValueStore::get().restart();
-    const auto saved = SavedCollections::readMailbox(engine::KeyValueStore::get().getString("MailboxData"));
-    ASSERT_TRUE(saved);
-    ASSERT_EQ(saved->size(), 1u);
-    EXPECT_EQ((*saved)[0].habitatData.name, "Bird Of Paradise");
+    saved = storedAfterCrash();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].giftId, 31);
+    EXPECT_FALSE(saved[0].giftDeletePending);
 }
 
 TEST_F(ReceivedGiftPopupTest, AFullMailboxSkipsEveryGiftWithoutAskingTheServer)
@@ -267,25 +277,57 @@ TEST_F(ReceivedGiftPopupTest, AFailedTransferOffersTheNextGiftAndAtTheLastShowsT
         EXPECT_EQ(home->getAlert().getAlertLabel()->getString(), c.alert);
         const bool sold = c.tag == ReceivedGiftPopup::kSellTag;
         EXPECT_EQ(my_info.coin, sold ? 560 : 500);
-        EXPECT_EQ(mailBoxData_var.size(), sold ? 0u : 1u);
+        // Accepted gifts stay in the mailbox, waiting for the server to be asked again.
+        std::vector<std::pair<int32_t, bool>> rows;
+        for (const MailBoxData& row : mailBoxData_var) rows.emplace_back(row.giftId, row.giftDeletePending);
+        EXPECT_EQ(rows, sold ? (std::vector<std::pair<int32_t, bool>>{})
+                             : (std::vector<std::pair<int32_t, bool>>{{41, false}, {42, true}, {43, true}}));
     }
 }
 
-TEST_F(ReceivedGiftPopupTest, AReplyWithoutStatusOneKeepsTheSameGift)
+TEST_F(ReceivedGiftPopupTest, AnUnclearReplyKeepsTheSameGiftAsItWas)
 {
-    for (const char* body : {R"({"status":0})", R"({"status":"1"})", "not json", "{}"}) {
-        SCOPED_TRACE(body);
+    for (int tag : {ReceivedGiftPopup::kSellTag, ReceivedGiftPopup::kAcceptTag}) {
+        for (const char* body : {R"({"status":"1"})", R"({"status":2})", "not json", "{}"}) {
+            SCOPED_TRACE(::testing::Message() << tag << " " << body);
+            ReceivedGiftPopup* gifts = openWithGifts({habitatGift(51, kBirdOfParadiseRow), habitatGift(52, 0)});
+            press(tag);
+            reply(200, body);
+            EXPECT_FALSE(gifts->getLoadingSpinner()->isVisible());
+            EXPECT_TRUE(gifts->isShowing());
+            EXPECT_NE(giftText().find("Bird Of Paradise"), std::string::npos);
+            EXPECT_EQ(gift_values_var.size(), 2u);
+            EXPECT_EQ(my_info.coin, 500);
+            EXPECT_TRUE(mailBoxData_var.empty());
+            press(tag);  // the player may try again
+            EXPECT_EQ(pendingDeleteId(), 51);
+            http->drop(0);
+            mailBoxData_var.clear();
+        }
+    }
+}
+
+TEST_F(ReceivedGiftPopupTest, AGiftTheServerNoLongerHasIsDroppedAndTheNextOffered)
+{
+    for (int tag : {ReceivedGiftPopup::kSellTag, ReceivedGiftPopup::kAcceptTag}) {
+        SCOPED_TRACE(tag);
         ReceivedGiftPopup* gifts = openWithGifts({habitatGift(51, kBirdOfParadiseRow), habitatGift(52, 0)});
-        press(ReceivedGiftPopup::kSellTag);
-        reply(200, body);
-        EXPECT_FALSE(gifts->getLoadingSpinner()->isVisible());
-        EXPECT_TRUE(gifts->isShowing());
-        EXPECT_NE(giftText().find("Bird Of Paradise"), std::string::npos);
-        EXPECT_EQ(gift_values_var.size(), 2u);
+        press(tag);
+        reply(200, R"({"status":0})");
+        EXPECT_TRUE(engine::Log::contains("Received gift 51 is no longer on the server"));
+        EXPECT_EQ(giftText(), "One\nAnthurium\nhas been sent to you by\nFRIEND-A");
+        EXPECT_EQ(gift_values_var.size(), 1u);
         EXPECT_EQ(my_info.coin, 500);
-        press(ReceivedGiftPopup::kSellTag);  // the player may try again
-        EXPECT_EQ(pendingDeleteId(), 51);
-        http->drop(0);
+        EXPECT_TRUE(mailBoxData_var.empty());
+
+        press(tag);
+        EXPECT_EQ(pendingDeleteId(), 52);
+        reply(200, R"({"status":0})");
+        EXPECT_FALSE(gifts->isShowing());
+        EXPECT_TRUE(home->getPanel()->getMenuItem()->isEnabled());
+        EXPECT_TRUE(gift_values_var.empty());
+        EXPECT_TRUE(mailBoxData_var.empty());
+        EXPECT_EQ(my_info.points, 100);
     }
 }
 

@@ -100,6 +100,26 @@ TEST(SavedCollectionTexts, GoldenTexts)
               R"("time":"01 Jan 12:00 AM","title":"Level_2","type":"1"}})");
 }
 
+// A row from a friend's gift carries the gift's id and whether the server has still to consume it;
+// every other row is written as before, and a row saved before these existed reads as no gift.
+TEST(SavedCollectionTexts, AGiftRowKeepsItsIdAndARowWithoutOneReadsAsNoGift)
+{
+    MailBoxData gift = roseDelivery();
+    gift.giftId = 42;
+    gift.giftDeletePending = true;
+    const std::string text = SavedCollections::writeMailbox({gift, roseDelivery()});
+    EXPECT_NE(text.find(R"("deliverytime_init":"90","giftDeletePending":"1","giftId":"42","habitatData")"),
+              std::string::npos);
+    EXPECT_EQ(text.find("gift", text.find("Mailbox_2")), std::string::npos);
+    EXPECT_EQ(SavedCollections::readMailbox(text), (std::vector<MailBoxData>{gift, roseDelivery()}));
+
+    const std::string older = SavedCollections::writeMailbox({roseDelivery()});
+    EXPECT_EQ(SavedCollections::readMailbox(older), std::vector<MailBoxData>{roseDelivery()});
+    gift.giftDeletePending = false;
+    const std::string confirmed = SavedCollections::writeMailbox({gift});
+    EXPECT_EQ(SavedCollections::readMailbox(confirmed), std::vector<MailBoxData>{gift});
+}
+
 // Escapes, extreme numbers and the byte order of numbered names (10 before 2), and the readers
 // giving back what writes the same bytes again.
 TEST(SavedCollectionTexts, EscapesExtremeNumbersAndNameOrderKeepTheirBytes)
