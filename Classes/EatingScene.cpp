@@ -508,8 +508,7 @@ void EatingScene::mainMenuAction(engine::Ref* sender)
             displayUsePotionPopup();
         } else {
             const SpiderCare::Potion potion = SpiderCare::potionFor(*record, templateOf(*record).row);
-            if (potion.mode == SpiderCare::kHatchingPotion) useHatchingPotion(*record, potion.cost);
-            if (potion.mode == SpiderCare::kAdultPotion) useAdultPotion(*record, potion.cost);
+            if (potion.mode != SpiderCare::kNoPotion) usePotion(*record, potion);
         }
         break;
     default:
@@ -519,30 +518,21 @@ void EatingScene::mainMenuAction(engine::Ref* sender)
 
 // --- potions -------------------------------------------------------------------------------------
 
-bool EatingScene::spendPotions(int32_t cost)
+void EatingScene::usePotion(SpiderData& record, const SpiderCare::Potion& potion)
 {
-    if (my_info.potions < cost) {
+    if (my_info.potions < potion.cost) {
         displayUsePotionPopup();
-        return false;
+        return;
     }
-    my_info.potions -= cost;
-    GameApplication::updateUserData();
+    if (potion.mode == SpiderCare::kHatchingPotion)
+        SpiderCare::useHatchingPotion(record, CommanBridge::getCurrentTime());
+    else
+        SpiderCare::useAdultPotion(record);
+    my_info.potions -= potion.cost;
+    // The potions spent and what they did to the spider are durable together.
+    GameApplication::updateUserDataWithCollections();
     if (carePanel) carePanel->updatePanelData();
-    return true;
-}
-
-void EatingScene::useHatchingPotion(SpiderData& record, int32_t cost)
-{
-    if (!spendPotions(cost)) return;
-    SpiderCare::useHatchingPotion(record, CommanBridge::getCurrentTime());
-    takeCopy();
-    updatePopupData();
-}
-
-void EatingScene::useAdultPotion(SpiderData& record, int32_t cost)
-{
-    if (!spendPotions(cost)) return;
-    SpiderCare::useAdultPotion(record);
+    if (potion.mode == SpiderCare::kHatchingPotion) takeCopy();
     updatePopupData();
 }
 

@@ -105,9 +105,8 @@ private:
     void showAdultOrEgg(bool adult);
     // The tapped button, or null while node_menu is open, a popup shows or the button pulses.
     engine::Node* acceptedTap(engine::Ref* sender) const;
-    void useHatchingPotion(SpiderData& record, int32_t cost);
-    void useAdultPotion(SpiderData& record, int32_t cost);
-    bool spendPotions(int32_t cost);
+    // Pays the potion and gives its effect, saved together; too few potions open the no-potions popup.
+    void usePotion(SpiderData& record, const SpiderCare::Potion& potion);
     void startFightCheck();
     void openSettingsView();
 

@@ -144,7 +144,8 @@ void Forest::eatBee(engine::Sprite* bee)
     if (meal.tamed) displayAlertPopup(ForestPlay::tamingMessage(*eater), AlertPopup::kMessage);
     if (meal.grew) refreshGrowth();
     if (meal.strengthGained) refreshStrength();
-    GameApplication::updateUserData();
+    // The points and what the bee did to the spider (taming, growth, strength) in one flush.
+    GameApplication::updateUserDataWithCollections();
     engine::log("Eat A Bee");
     if (forestPanel) forestPanel->updatePanelData();
 }

@@ -251,9 +251,10 @@ void HabitatItemScene::sellSpider()
     audio::AudioEngine::get().playEffect("coin_pay.mp3");
     my_info.coin += price / kSaleDivisor;
     my_info.points += points_values[kAwardHabitatItemSoldOrGiven];
-    GameApplication::updateUserData();
-
     PlacedItems::eraseSelected();
+    // The coins and the item's removal in one flush.
+    GameApplication::updateUserDataWithCollections();
+
     if (panel) panel->updatePanelData();
     closeSellPopup();
 }

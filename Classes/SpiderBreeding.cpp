@@ -168,11 +168,11 @@ SpiderBreeding::BreedResult SpiderBreeding::breedSpider(const SpiderInitiallyDat
     my_info.coin -= cost;
     const int32_t points = breedPoints(offspring);
     my_info.points = saturatingAdd(my_info.points, points);
-    GameApplication::updateUserData();
-
     if (discovery == Discovery::WithAchievement && !entry->isOpen)
         GameApplication::unlockAchievements(kDiscoveryAchievement, {offspring.spiderNo, offspring.spiderColor});
     entry->isOpen = true;
+    // The coins paid and the egg they bought are durable together.
+    GameApplication::updateUserDataWithCollections();
     return {kEggLaid, format("A new egg has been placed in\nyour Nursery!\n+%dxp\nSpiders in Nursery : %d", points,
                              spidersInNursery())};
 }

@@ -60,7 +60,8 @@ public:
     static int32_t breedPoints(SpiderVariant offspring);
 
     // Lays an egg of the template in the first free nursery compartment, for `cost` coins.
-    // The nursery test comes before the coin test. The saved collections are not written.
+    // The nursery test comes before the coin test. The coins, the egg and its discovery are saved
+    // together.
     BreedResult breedSpider(const SpiderInitiallyData& offspringTemplate, int32_t cost, Discovery discovery) const;
 
 private:

@@ -96,8 +96,9 @@ void SpiderCare::sellSpider(size_t index, int32_t shownValue)
     if (index >= spiderData_var.size()) return;
     my_info.coin = clampToInt32(__int128{my_info.coin} + shownValue);
     my_info.points = clampToInt32(__int128{my_info.points} + points_values[kAwardHabitatItemSoldOrGiven]);
-    GameApplication::updateUserData();
     spiderData_var.erase(spiderData_var.begin() + static_cast<std::ptrdiff_t>(index));
+    // The coins and the spider's removal in one flush: a sold spider never comes back to be sold again.
+    GameApplication::updateUserDataWithCollections();
 }
 
 int32_t SpiderCare::previousSpider(int32_t current, int32_t count) { return current <= 1 ? count : current - 1; }

@@ -46,7 +46,7 @@ public:
     // Adult at full strength, no hatch timer.
     static void useAdultPotion(SpiderData& spider);
 
-    // Pays the record's shown value and the sale award, saves the profile and erases the record.
+    // Pays the record's shown value and the sale award and erases the record, saved together.
     static void sellSpider(size_t index, int32_t shownValue);
 
     // A spider remembered by its 1-based place in spiderData_var and its record there, so that a

@@ -293,7 +293,8 @@ void SpiderdexScene::buySpider()
     clone.instantDeliveryPotion = kCloneInstantPotions;
     mailBoxData_var.push_back(clone);
     my_info.coin -= clonePrice;
-    GameApplication::updateUserData();
+    // The coins paid and the clone's delivery are durable together.
+    GameApplication::updateUserDataWithCollections();
     variantCloseItem->setEnabled(true);
     if (TopBottomPanel* panel = hostPanel()) panel->updatePanelData();
 }

@@ -8,7 +8,9 @@
 #include "FightScene.h"
 #include "Forest.h"
 #include "HabitatItemScene.h"
+#include "SavedCollections.h"
 #include "ScreenRoutes.h"
+#include "ServerRequests.h"
 #include "TopBottomPanel.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -309,6 +311,29 @@ TEST_F(EatingSceneTest, SellingPaysTheShownValueAndMovesOn)
             EXPECT_NE(runningLayer<MatchesBoxScene>(), nullptr);
     }
     EXPECT_EQ(effectCount("coin_pay.mp3"), 3u);
+}
+
+TEST_F(EatingSceneTest, ASaleReachesTheStoreWithItsCoinsAndWithoutTheSpider)
+{
+    // The collections as the start-up loaded them.
+    collectionsInMemory.insert(ServerRequests::kAccountCollections.begin(), ServerRequests::kAccountCollections.end());
+    addCareSpider("Sold").spiderData.maxValue = 20;
+    addCareSpider("Kept");
+    EatingScene* care = openCare();
+    step();
+    const int32_t value = care->getCurrentSpider().spiderData.value;
+    tapAndSettle(care->getCareButton(EatingScene::kSellTag));
+    tapAndSettle(findByPicture("Sell_Sell.png"));
+
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    store.simulateCrash();
+    store.restart();
+    EXPECT_EQ(store.getInt("coin"), 500 + value);
+    EXPECT_EQ(store.getInt("points"), 102);
+    const auto saved = SavedCollections::readSpiders(store.getString("SpiderData"));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 1u);
+    EXPECT_EQ((*saved)[0].spiderData.name, "Kept");
 }
 
 TEST_F(EatingSceneTest, AFreshEggSellsForOneCoin)

@@ -464,10 +464,13 @@ TEST_F(HomeScreenTest, StrengthComesBackPointByPointWithTheRemainderCarried)
     openHome();
     EXPECT_EQ(spider.strengthToIncTime_init, start);
 
-    clock().advanceMillis(11999);
-    step(1);
-    EXPECT_EQ(spider.strength, 45);
-    clock().advanceMillis(2);
+    for (int64_t elapsed : {11999, 12000}) {
+        clock().advanceMillis(elapsed - (clock().nowMillis() - start));
+        step(1);
+        EXPECT_EQ(spider.strength, 45) << "a point only after strictly more than 12000 ms, not at " << elapsed;
+        EXPECT_EQ(spider.strengthToIncTime_init, start);
+    }
+    clock().advanceMillis(1);
     step(1);
     EXPECT_EQ(spider.strength, 46);
     EXPECT_EQ(spider.strengthToIncTime_init, clock().nowMillis() - 1);

@@ -12,6 +12,24 @@
 #include "platform/javaside/JavaSide.h"
 #include "support/TestProcess.h"
 
+void launchGame(const std::string& deviceId)
+{
+    javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, "getUniqueID", "()Ljava/lang/String;",
+                                       [deviceId](const javaside::Args&) { return deviceId; });
+    startGameApplication();
+    ASSERT_NE(engine::Application::getInstance(), nullptr);
+    engine::Application::getInstance()->initGLContextAttrs();
+    ASSERT_TRUE(engine::Application::getInstance()->applicationDidFinishLaunching());
+}
+
+void restartGameProcess()
+{
+    const engine::Size frame = engine::Director::get().getFrameSize();
+    restartTestProcess();
+    engine::KeyValueStore::get().restart();
+    engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("test", frame));
+}
+
 void GameBootTest::SetUp()
 {
     GameTest::SetUp();
@@ -32,28 +50,13 @@ void GameBootTest::setFrameSize(float width, float height)
     engine::Director::get().setOpenGLView(engine::GLView::createWithFrameSize("test", {width, height}));
 }
 
-void GameBootTest::launch()
-{
-    const std::string id = deviceId_;
-    javaside::Registry::registerStatic(engine::Settings::get().javaClassPath, "getUniqueID", "()Ljava/lang/String;",
-                                       [id](const javaside::Args&) { return id; });
-    startGameApplication();
-    ASSERT_NE(engine::Application::getInstance(), nullptr);
-    engine::Application::getInstance()->initGLContextAttrs();
-    ASSERT_TRUE(engine::Application::getInstance()->applicationDidFinishLaunching());
-}
+void GameBootTest::launch() { launchGame(deviceId_); }
 
 void GameBootTest::enterBackground() { engine::Application::getInstance()->applicationDidEnterBackground(); }
 
 void GameBootTest::enterForeground() { engine::Application::getInstance()->applicationWillEnterForeground(); }
 
-void GameBootTest::restartProcess()
-{
-    const engine::Size frame = engine::Director::get().getFrameSize();
-    restartTestProcess();
-    engine::KeyValueStore::get().restart();
-    setFrameSize(frame.width, frame.height);
-}
+void GameBootTest::restartProcess() { restartGameProcess(); }
 
 void GameBootTest::switchDevice(const std::string& deviceId, const std::string& storePath)
 {

@@ -7,6 +7,11 @@
 #include "platform/engine/Http.h"
 #include "support/GameTest.h"
 
+// The start hook and launch step as the host runs them, the Java side reporting `deviceId`.
+void launchGame(const std::string& deviceId);
+// A new process on the same store: memory state gone, flushed keys kept, the frame size as it was.
+void restartGameProcess();
+
 class GameBootTest : public GameTest {
 protected:
     void SetUp() override;
