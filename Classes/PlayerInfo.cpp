@@ -12,8 +12,6 @@
 
 namespace {
 
-// Far above any spider the game can raise; a peer's larger figure is not a real spider.
-constexpr int32_t kMaxSaneStrength = 1000000;
 constexpr int32_t kLastColour = 10;
 
 std::string decimal(int32_t value) { return std::to_string(value); }
@@ -38,8 +36,10 @@ bool namesARealSpider(const PlayerInfo& info)
     const bool legendary = info.spiderType == kLegendarySpiderType;
     const int32_t lowestColour = legendary ? 0 : 1;
     if (info.spiderNo < 1 || info.spiderColor < lowestColour || info.spiderColor > kLastColour) return false;
-    if (!GameCatalogues::findSpiderTemplate(info.spiderNo, info.spiderColor, info.spiderType)) return false;
-    return info.spiderMaxStrength > 0 && info.spiderMaxStrength <= kMaxSaneStrength && info.spiderStrength >= 0 &&
+    const SpiderInitiallyData* row =
+        GameCatalogues::findSpiderTemplate(info.spiderNo, info.spiderColor, info.spiderType);
+    // Every spider of a kind has its template's full strength; any other figure is made up.
+    return row && info.spiderMaxStrength == row->totalStrength && info.spiderStrength >= 0 &&
            info.spiderStrength <= info.spiderMaxStrength;
 }
 

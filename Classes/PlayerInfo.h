@@ -21,8 +21,9 @@ struct PlayerInfo {
     // The published text: compact JSON, members in byte order, every value a string.
     std::string toJson() const;
     // The other player's text. Only the fighter's own fields are read (not `PlayerId`); a text
-    // that does not parse, or names a spider the game does not have, gives a record with empty
-    // names and zero numbers, which `hasRecord` reports as absent.
+    // that does not parse, names a spider the game does not have, or gives a full strength other
+    // than its template's, gives a record with empty names and zero numbers, which `hasRecord`
+    // reports as absent.
     static PlayerInfo fromJson(const std::string& text);
     bool hasRecord() const;
 };

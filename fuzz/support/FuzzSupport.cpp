@@ -122,8 +122,8 @@ PlayerInfo fighterOf(size_t species, size_t colour)
     info.spiderType = spider.spiderType;
     info.spiderNo = spider.spiderNo;
     info.spiderColor = spider.spiderColor;
-    info.spiderMaxStrength = 80;
-    info.spiderStrength = 60;
+    info.spiderMaxStrength = spider.totalStrength;
+    info.spiderStrength = spider.totalStrength * 3 / 4;
     info.spiderPosX = 540;
     info.spiderPosY = 350;
     return info;

@@ -49,8 +49,8 @@ TEST_F(FightSceneTest, AsPlayerOneTheOwnSpiderStandsUprightAtTheBottomAndTheOppo
 {
     startAgainstThePeer(1);
     ASSERT_EQ(fight->spiderSprites.size(), 2u);
-    expectSkeleton(skeleton(1), "Pattern_05_03.atlas", 1);
-    expectSkeleton(skeleton(2), "Pattern_04_02.atlas", -1);
+    expectSkeleton(skeleton(1), "Pattern_05_10.atlas", 1);
+    expectSkeleton(skeleton(2), "Pattern_06_09.atlas", -1);
     EXPECT_EQ(carrier(1)->getPosition(), engine::Vec2(540, 350));
     EXPECT_EQ(carrier(2)->getPosition(), engine::Vec2(540, 1920 - 350));
     for (int player : {1, 2}) {
@@ -72,9 +72,10 @@ TEST_F(FightSceneTest, AsPlayerOneTheOwnSpiderStandsUprightAtTheBottomAndTheOppo
 TEST_F(FightSceneTest, AsPlayerTwoTheOwnSpiderIsIndexOneAndPlayerOnesIsDrawnUpsideDownAtTheTop)
 {
     spiderData_var[0].spiderData = {5, 0, kLegendarySpiderType, "Onyx", 1, 10, 50};
+    spiderData_var[0].strength = spiderData_var[0].totalStrength = 97;  // the full strength of its kind
     startAgainstThePeer(2);
     expectSkeleton(skeleton(2), "extra_character_5.atlas", 1);
-    expectSkeleton(skeleton(1), "Pattern_04_02.atlas", -1);
+    expectSkeleton(skeleton(1), "Pattern_06_09.atlas", -1);
     EXPECT_EQ(carrier(2)->getPosition(), engine::Vec2(540, 350));
     EXPECT_EQ(carrier(1)->getPosition(), engine::Vec2(540, 1570));
     EXPECT_EQ(fight->potionLabel->getString(), "2");  // a legendary spider drinks two

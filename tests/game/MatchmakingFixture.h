@@ -68,10 +68,10 @@ protected:
         PlayerInfo record;
         record.PlayerName = playerName;
         record.spider_name = "Ruby";
-        record.spiderMaxStrength = 90;
+        record.spiderMaxStrength = 90;  // the full strength of its kind, species 6 colour 9
         record.spiderStrength = 90;
-        record.spiderColor = 2;
-        record.spiderNo = 4;
+        record.spiderColor = 9;
+        record.spiderNo = 6;
         record.spiderType = kCommonSpiderType;
         record.spiderPosX = 540;
         record.spiderPosY = 350;

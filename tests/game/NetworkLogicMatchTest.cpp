@@ -16,7 +16,7 @@ using relay::Value;
 namespace {
 
 const std::string kExampleText =
-    "{\"PlayerId\":\"1\",\"PlayerName\":\"Mia\",\"spiderColor\":\"3\",\"spiderMaxStrength\":\"80\",\"spiderNo\":\"5\","
+    "{\"PlayerId\":\"1\",\"PlayerName\":\"Mia\",\"spiderColor\":\"3\",\"spiderMaxStrength\":\"87\",\"spiderNo\":\"5\","
     "\"spiderPosX\":\"540.000000\",\"spiderPosY\":\"350.000000\",\"spiderStrength\":\"60\",\"spiderType\":\"1\","
     "\"spider_name\":\"Sapphire Caltrovic\"}";
 
@@ -26,7 +26,7 @@ PlayerInfo exampleRecord()
     info.PlayerId = 1;
     info.PlayerName = "Mia";
     info.spider_name = "Sapphire Caltrovic";
-    info.spiderMaxStrength = 80;
+    info.spiderMaxStrength = 87;
     info.spiderStrength = 60;
     info.spiderColor = 3;
     info.spiderNo = 5;
@@ -147,29 +147,36 @@ TEST_F(NetworkLogicMatchTest, APeersRecordNamingNoRealSpiderCountsAsNoRecord)
         std::string text;
         bool isRecord;
     };
-    const auto with = [](const std::string& key, const std::string& value) {
+    // The example with some members' texts replaced.
+    const auto with = [](std::initializer_list<std::pair<std::string, std::string>> members) {
         std::string text = kExampleText;
-        const std::string member = "\"" + key + "\":\"";
-        const size_t start = text.find(member) + member.size();
-        return text.replace(start, text.find('"', start) - start, value);
+        for (const auto& [key, value] : members) {
+            const std::string member = "\"" + key + "\":\"";
+            const size_t start = text.find(member) + member.size();
+            text.replace(start, text.find('"', start) - start, value);
+        }
+        return text;
     };
     std::string deep(100000, '[');
     const Case cases[] = {
         {"the example", kExampleText, true},
-        {"a legendary spider", with("spiderType", "3").replace(kExampleText.find("\"3\""), 3, "\"0\""), true},
-        {"type 2", with("spiderType", "2"), false},
-        {"no type", with("spiderType", ""), false},
-        {"species 0", with("spiderNo", "0"), false},
-        {"species 13", with("spiderNo", "13"), false},
-        {"colour 0 of a common spider", with("spiderColor", "0"), false},
-        {"colour 11", with("spiderColor", "11"), false},
-        {"legendary 13", with("spiderType", "3").replace(kExampleText.find("\"5\""), 3, "\"13\""), false},
-        {"maximum 0", with("spiderMaxStrength", "0"), false},
-        {"maximum negative", with("spiderMaxStrength", "-80"), false},
-        {"maximum past any spider", with("spiderMaxStrength", "99999999999"), false},
-        {"strength negative", with("spiderStrength", "-1"), false},
-        {"strength above maximum", with("spiderStrength", "81"), false},
-        {"numbers instead of texts", "{\"spiderType\":1,\"spiderNo\":5,\"spiderColor\":3,\"spiderMaxStrength\":80}",
+        {"a legendary spider", with({{"spiderType", "3"}, {"spiderColor", "0"}, {"spiderMaxStrength", "97"}}), true},
+        {"type 2", with({{"spiderType", "2"}}), false},
+        {"no type", with({{"spiderType", ""}}), false},
+        {"species 0", with({{"spiderNo", "0"}}), false},
+        {"species 13", with({{"spiderNo", "13"}}), false},
+        {"colour 0 of a common spider", with({{"spiderColor", "0"}}), false},
+        {"colour 11", with({{"spiderColor", "11"}}), false},
+        {"legendary 13", with({{"spiderType", "3"}, {"spiderColor", "0"}, {"spiderNo", "13"}}), false},
+        {"maximum 0", with({{"spiderMaxStrength", "0"}}), false},
+        {"maximum negative", with({{"spiderMaxStrength", "-87"}}), false},
+        {"maximum past any spider", with({{"spiderMaxStrength", "99999999999"}}), false},
+        {"maximum one below the template's", with({{"spiderMaxStrength", "86"}}), false},
+        {"maximum one above the template's", with({{"spiderMaxStrength", "88"}, {"spiderStrength", "88"}}), false},
+        {"a common spider's maximum on a legendary one", with({{"spiderType", "3"}, {"spiderColor", "0"}}), false},
+        {"strength negative", with({{"spiderStrength", "-1"}}), false},
+        {"strength above maximum", with({{"spiderStrength", "88"}}), false},
+        {"numbers instead of texts", "{\"spiderType\":1,\"spiderNo\":5,\"spiderColor\":3,\"spiderMaxStrength\":87}",
          false},
         {"not JSON", "PlayerInfo", false},
         {"an array", "[1,2]", false},

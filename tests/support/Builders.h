@@ -32,13 +32,13 @@ inline SpiderData spiderAt(int32_t code, int32_t growth = 100, int32_t strength 
 }
 
 // Mia, at level 1, with one adult spider at full strength selected: the care screen's way into a
-// fight. The spider is "Sapphire", species 5, colour 3.
+// fight. The spider is "Sapphire", species 5, colour 10, whose kind has a full strength of 80.
 inline void fightReadyPlayer()
 {
     levelOnePlayer();
     my_info.name = "Mia";
     SpiderData spider = spiderAt(201, 100, 80, 80);
-    spider.spiderData = {5, 3, kCommonSpiderType, "Sapphire", 1, 10, 50};
+    spider.spiderData = {5, 10, kCommonSpiderType, "Sapphire", 1, 10, 50};
     spiderData_var = {spider};
     currentSelectedSpider = 1;
 }
