@@ -3,6 +3,7 @@
 #include "FightScene.h"
 
 #include "CommanBridge.h"
+#include "FightInProgress.h"
 #include "FightResult.h"
 #include "GameApplication.h"
 #include "GameData.h"
@@ -18,8 +19,13 @@ namespace {
 
 constexpr const char* kHomeMusic = "Spider_Forest_ambience_sound.mp3";
 
-// The profile with the spider's counters and any achievement, in one flush.
-void saveResult() { GameApplication::updateUserDataWithCollections(); }
+// The profile with the spider's counters and any achievement, in one flush that also removes the
+// fight's in-progress mark.
+void saveResult()
+{
+    FightInProgress::end();
+    GameApplication::updateUserDataWithCollections();
+}
 
 void playHomeMusic()
 {

@@ -1,4 +1,5 @@
 // The fight begins: both fighters placed from the roster, the HUD filled, the per-frame step on.
+#include "FightInProgress.h"
 #include "FightScene.h"
 
 #include "GameData.h"
@@ -30,6 +31,7 @@ void FightScene::updateFightPopup()
     logic->setCurrentRoomInfo();
 
     engine::log("The fight begins: player %d against player %d", logic->localPlayerNr, opponentNr());
+    FightInProgress::begin(currentSelectedSpider);
     scheduleUpdate();
     audio::AudioEngine& audio = audio::AudioEngine::get();
     audio.stopBackgroundMusic();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "CommanBridge.h"
+#include "FightInProgress.h"
 #include "ScreenRoutes.h"
 #include "TextFormat.h"
 #include "platform/engine/Log.h"
@@ -85,6 +86,7 @@ bool MatchesBoxScene::init()
     matchboxOpenCLose();
     createHomePanel();
     if (!gift_values_var.empty()) presentReceivedGifts();
+    if (FightInProgress::takeNotice()) displayAlertPopup(FightInProgress::kNoticeText);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "AccountSwitch.h"
 #include "CommanBridge.h"
 #include "FacebookBridge.h"
+#include "FightInProgress.h"
 #include "GameApplication.h"
 #include "ScreenRoutes.h"
 #include "ServerRequests.h"
@@ -287,6 +288,8 @@ void SplashScreen::onLeaderboardRankFetched(const engine::HttpResponse& response
     if (ServerRequests::counts(response)) {
         if (auto rank = readRank(ServerRequests::readReply(response))) my_info.rank = *rank;
     }
+    // After the sync: the record it adopts must not overwrite the counted loss.
+    FightInProgress::countLeftFight();
     engine::log("Start-up done: opening the home screen");
     ScreenRoutes::goHome();
 }
