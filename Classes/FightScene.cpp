@@ -30,7 +30,14 @@ const std::vector<float>& robotSpeedList()
 
 }  // namespace
 
-engine::Scene* FightScene::createScene() { return SceneFrame::sceneWith<FightScene>(); }
+engine::Scene* FightScene::createScene()
+{
+    // A fight screen that cannot be built would be a blank scene with no way out: the player stays
+    // where they are instead.
+    engine::Scene* scene = SceneFrame::sceneWith<FightScene>();
+    if (scene->getChildren().empty()) return nullptr;
+    return scene;
+}
 
 bool FightScene::init()
 {
@@ -64,18 +71,19 @@ bool FightScene::init()
                                            kOffScreen + static_cast<float>(r2 % kOffScreenSpread));
     }
 
-    addMatchmakingOverlay();
+    // Without the overlay nothing starts the fight nor leaves it.
+    if (!addMatchmakingOverlay()) return false;
     enableDisableMainMenu(false);
     audio::AudioEngine::get().preloadEffect("Spider_punch.mp3");
     return true;
 }
 
-void FightScene::addMatchmakingOverlay()
+bool FightScene::addMatchmakingOverlay()
 {
     PlayerJoin_online* overlay = SceneFrame::createLayer<PlayerJoin_online>();
     if (!overlay) {
         engine::log("The matchmaking overlay could not be built");
-        return;
+        return false;
     }
     overlay->onStartPlay = [this] {
         enableDisableMainMenu(true);
@@ -83,6 +91,7 @@ void FightScene::addMatchmakingOverlay()
     };
     node_fight = overlay;
     addChild(overlay, PlayerJoin_online::kZOrder);
+    return true;
 }
 
 void FightScene::onKeyReleased(int keyCode)

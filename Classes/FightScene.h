@@ -278,7 +278,7 @@ private:
                                           const std::string& disabled, int tag, bool withAction);
     bool addResultRow(engine::Node* panel, const std::string& caption, float y, const std::string& value,
                       engine::Label*& captionLabel, engine::Label*& valueLabel);
-    void addMatchmakingOverlay();
+    bool addMatchmakingOverlay();
     void setButtonEnabled(int index, bool enabled);
     // The leave or alert popup opens (the menu goes off) or closes (it comes back).
     void popupShown(bool shown);

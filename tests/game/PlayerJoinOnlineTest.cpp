@@ -1,6 +1,7 @@
 #include "MatchPlayers.h"
 #include "MatchesBoxScene.h"
 #include "MatchmakingFixture.h"
+#include "ScreenRoutes.h"
 
 namespace {
 
@@ -187,6 +188,20 @@ TEST_F(PlayerJoinOnlineTest, TheCloseButtonBeforeJoiningGoesHomeHalfASecondLater
     EXPECT_EQ(my_info.coin, before.coin);
     EXPECT_EQ(my_info.total_fights, before.total_fights);
     EXPECT_TRUE(hub->rooms().empty());
+}
+
+// The close picture serves the overlay and the fight's leave button: without it no fight screen
+// is built, and the player stays on the screen they came from, with its own way back.
+TEST_F(PlayerJoinOnlineTest, WithoutTheClosePictureThePlayerStaysWhereTheyWere)
+{
+    useGameResources();
+    engine::Pictures::get().setStrict(true);
+    runScene(MatchesBoxScene::createScene());
+    engine::Pictures::get().markMissing("Down_Right_Side_Close.png");
+    ScreenRoutes::goToFight();
+    step();
+    EXPECT_NE(runningLayer<MatchesBoxScene>(), nullptr);
+    EXPECT_FALSE(node_fight);
 }
 
 TEST_F(PlayerJoinOnlineTest, TheCloseButtonCannotBeHitOnceTheRoomIsJoined)
