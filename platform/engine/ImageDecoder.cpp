@@ -1,6 +1,7 @@
 #include "platform/engine/ImageDecoder.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -25,12 +26,37 @@ Format formatOf(const Bytes& bytes) {
 
 // --- PNG: the library's simplified interface reports every failure by its result. --------------
 
+constexpr size_t kPngSignatureBytes = 8;
+constexpr size_t kPngChunkFrameBytes = 12;  // length, type and CRC around the chunk's data
+
+uint32_t bigEndian32(const unsigned char* bytes) {
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
+}
+
+// The library allocates a chunk's stated length before it finds the bytes missing (a 64-byte file
+// can claim 2 GB), so every chunk up to IEND must fit in what is left of the bytes.
+bool pngChunksFit(const Bytes& bytes) {
+    size_t at = kPngSignatureBytes;
+    while (at < bytes.size()) {
+        const size_t left = bytes.size() - at;
+        const uint32_t length = left >= kPngChunkFrameBytes ? bigEndian32(&bytes[at]) : 0;
+        if (left < kPngChunkFrameBytes || length > left - kPngChunkFrameBytes) {
+            log("engine: PNG chunk at byte %zu claims %u bytes of %zu left, refused", at, length, left);
+            return false;
+        }
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) break;
+        at += kPngChunkFrameBytes + length;
+    }
+    return true;
+}
+
 struct PngReader {
     png_image image{};
 
     explicit PngReader(const Bytes& bytes) {
         image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) image.width = image.height = 0;
+        if (!pngChunksFit(bytes) || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+            image.width = image.height = 0;
     }
     ~PngReader() { png_image_free(&image); }
 

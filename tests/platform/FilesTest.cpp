@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include "platform/engine/Files.h"
@@ -21,6 +22,14 @@ using engine::Bytes;
 void putBigEndian(Bytes& bytes, size_t at, uint32_t value, int width)
 {
     for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
+}
+
+// The process's peak resident memory so far.
+long peakMemoryKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // The same picture with a header claiming another size (the header's checksum made to match).
@@ -215,6 +224,20 @@ TEST_F(ResourceTest, ImagesLargerThanAScreenAreRefusedFromTheirHeader)
         EXPECT_TRUE(engine::Log::contains("too large"));
         EXPECT_TRUE(engine::imageSizeFromHeader(bytes).has_value());
     }
+}
+
+// Any player's photo reaches the reader: a chunk that claims more than the file holds must not
+// make it allocate what the chunk claims (here 2 GB for 64 bytes).
+TEST_F(ResourceTest, APngChunkLongerThanTheFileIsRefusedWithoutAllocatingIt)
+{
+    const Bytes png = pngWithAnOversizedChunk();
+    ASSERT_EQ(png.size(), 64u);
+    const long peakBefore = peakMemoryKilobytes();
+    engine::Log::startCapture();
+    EXPECT_FALSE(engine::imageSizeFromHeader(png).has_value());
+    EXPECT_FALSE(engine::decodeImage(png, "photo").has_value());
+    EXPECT_LT(peakMemoryKilobytes() - peakBefore, 64 * 1024);
+    EXPECT_TRUE(engine::Log::contains("claims 2052348020 bytes"));
 }
 
 TEST_F(ResourceTest, PictureSizeComesFromTheFileThenTheManifestThenTheDefault)

@@ -1,5 +1,6 @@
 #include "tests/platform/ImageBytes.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -48,4 +49,16 @@ Bytes jpegBytes(int width, int height)
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+Bytes pngWithAnOversizedChunk()
+{
+    constexpr size_t kSignatureAndHeader = 33;
+    constexpr uint32_t kClaimedLength = 2052348020;
+    Bytes png = pngBytes(1, 1);
+    png.resize(kSignatureAndHeader);
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(kClaimedLength >> shift));
+    for (char letter : {'t', 'E', 'X', 't'}) png.push_back(static_cast<unsigned char>(letter));
+    png.resize(64, 0);
+    return png;
 }
