@@ -1,6 +1,8 @@
 #include "platform/engine/KeyValueStore.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sqlite3.h>
 #include <utility>
 
@@ -58,14 +60,25 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
+// A row's value must be of the SQLite type its type column says, and within the range of the
+// alternative it fills: a 64-bit integer is not read as its low 32 bits.
 std::optional<StoreValue> columnValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+    const int stored = sqlite3_column_type(stmt, valueColumn);
+    const bool isInteger = stored == SQLITE_INTEGER;
+    const sqlite3_int64 integer = sqlite3_column_int64(stmt, valueColumn);
+    const double real = sqlite3_column_double(stmt, valueColumn);
+    const bool fitsInt = integer >= std::numeric_limits<int>::min() && integer <= std::numeric_limits<int>::max();
+    const bool fitsFloat = std::isnan(real) || std::fabs(real) <= std::numeric_limits<float>::max();
     // Built in place: a temporary variant moved into the optional makes gcc warn of a maybe-uninitialized text.
     std::optional<StoreValue> value;
-    switch (sqlite3_column_int(stmt, typeColumn)) {
-        case 0: value.emplace(std::in_place_type<bool>, sqlite3_column_int(stmt, valueColumn) != 0); break;
-        case 1: value.emplace(std::in_place_type<int>, sqlite3_column_int(stmt, valueColumn)); break;
-        case 2: value.emplace(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(stmt, valueColumn))); break;
-        case 3: value.emplace(std::in_place_type<std::string>, columnText(stmt, valueColumn)); break;
+    switch (sqlite3_column_int64(stmt, typeColumn)) {
+        case 0: if (isInteger) value.emplace(std::in_place_type<bool>, integer != 0); break;
+        case 1: if (isInteger && fitsInt) value.emplace(std::in_place_type<int>, static_cast<int>(integer)); break;
+        case 2:
+            if ((stored == SQLITE_FLOAT || isInteger) && fitsFloat)
+                value.emplace(std::in_place_type<float>, static_cast<float>(real));
+            break;
+        case 3: if (stored == SQLITE_TEXT) value.emplace(std::in_place_type<std::string>, columnText(stmt, valueColumn)); break;
         default: break;
     }
     return value;
@@ -98,6 +111,13 @@ int asInt(const StoreValue& value) {
     // Out-of-range texts would be undefined as an int.
     if (!(number >= -2147483648.0 && number <= 2147483647.0)) return 0;
     return static_cast<int>(number);
+}
+
+float asFloat(const StoreValue& value) {
+    const double number = asNumber(value);
+    // Past a float's range the conversion would be undefined.
+    if (std::fabs(number) > std::numeric_limits<float>::max()) return 0.0f;
+    return static_cast<float>(number);
 }
 
 }  // namespace
@@ -176,7 +196,9 @@ void KeyValueStore::load() {
     while (sqlite3_step(select.get()) == SQLITE_ROW) {
         std::optional<StoreValue> value = columnValue(select.get(), 1, 2);
         if (!value) {
-            log("engine: store: skipping an unreadable entry in %s", path_.c_str());
+            log("engine: store: skipping entry \"%s\" in %s: type %lld with a value that is not one",
+                columnText(select.get(), 0).c_str(), path_.c_str(),
+                static_cast<long long>(sqlite3_column_int64(select.get(), 1)));
             continue;
         }
         durable_[columnText(select.get(), 0)] = std::move(*value);
@@ -201,7 +223,7 @@ int KeyValueStore::getInt(const std::string& key, int def) const {
 
 float KeyValueStore::getFloat(const std::string& key, float def) const {
     auto value = lookup(key);
-    return value ? static_cast<float>(asNumber(*value)) : def;
+    return value ? asFloat(*value) : def;
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& def) const {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -129,6 +134,76 @@ TEST_F(StoreTest, AValueReadAsAnotherTypeIsConverted)
     EXPECT_EQ(store().getString("count"), "7");
     EXPECT_EQ(store().getFloat("count"), 7.0f);
     EXPECT_EQ(store().getInt("huge"), 0);
+    EXPECT_EQ(store().getFloat("huge"), 1e30f);
+    store().setString("huger", "1e300");
+    EXPECT_EQ(store().getFloat("huger"), 0.0f);
+}
+
+// A saved store is outside data: a row whose value is not of its type column's kind, or does not
+// fit it, is skipped with a log line instead of being read cut down to another number.
+TEST_F(StoreTest, ARowWhoseValueDoesNotFitItsTypeIsSkipped)
+{
+    using Bind = std::function<void(sqlite3_stmt*)>;
+    const auto integer = [](sqlite3_int64 value) -> Bind {
+        return [value](sqlite3_stmt* row) { sqlite3_bind_int64(row, 3, value); };
+    };
+    const auto real = [](double value) -> Bind {
+        return [value](sqlite3_stmt* row) { sqlite3_bind_double(row, 3, value); };
+    };
+    const auto text = [](const char* value) -> Bind {
+        return [value](sqlite3_stmt* row) { sqlite3_bind_text(row, 3, value, -1, SQLITE_STATIC); };
+    };
+    const Bind null = [](sqlite3_stmt* row) { sqlite3_bind_null(row, 3); };
+    struct Row {
+        const char* key;
+        sqlite3_int64 type;
+        Bind value;
+        std::string readAsText;  // "" for a skipped row
+    };
+    const Row rows[] = {
+        {"coin", 1, integer(99999999999999), ""},
+        {"gems", 1, integer(2147483647), "2147483647"},
+        {"points", 1, integer(-2147483648LL), "-2147483648"},
+        {"below", 1, integer(-2147483649LL), ""},
+        {"countText", 1, text("12"), ""},
+        {"countReal", 1, real(12.0), ""},
+        {"wrappedType", 4294967297LL, integer(5), ""},  // a type that reads as 1 in 32 bits
+        {"flag", 0, integer(5), "true"},
+        {"flagText", 0, text("1"), ""},
+        {"scale", 2, real(2.5), "2.500000"},
+        {"scaleWhole", 2, integer(3), "3.000000"},
+        {"scaleHuge", 2, real(1e300), ""},
+        {"name", 3, text("Mia"), "Mia"},
+        {"nameNumber", 3, integer(7), ""},
+        {"nameNull", 3, null, ""},
+        {"unknownType", 9, integer(1), ""},
+    };
+    KeyValueStore::reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("store.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO kv VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
+    for (const Row& row : rows) {
+        sqlite3_bind_text(insert, 1, row.key, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 2, row.type);
+        row.value(insert);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.key;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+
+    engine::Log::startCapture();
+    KeyValueStore::open(dir.file("store.db"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(store().has(row.key), !row.readAsText.empty());
+        EXPECT_EQ(store().getString(row.key), row.readAsText);
+    }
+    EXPECT_EQ(store().getInt("coin", -1), -1);
+    EXPECT_TRUE(engine::Log::contains("skipping entry \"coin\""));
 }
 
 TEST_F(StoreTest, InMemoryStoreKeepsFlushedValuesAcrossARestart)
