@@ -4,7 +4,7 @@
 // a code byte, three 32-bit words (floats for a meeting, integers for the others) and a byte of
 // frames to run after it (a tenth of a second each, so a dial can spin and an exchange run out).
 // A peer may never spend the local player's potions, nor go beyond the fight's limits.
-// fuzz-options: -max_len=4096
+// fuzz-options: -max_len=4096 -len_control=0 -dict=fight_events.dict
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -90,7 +90,7 @@ FightScene* beginFight(relay::ScriptedPeer& peer)
     SpiderData spider;
     spider.spiderData = {5, 3, kCommonSpiderType, "Sapphire", 1, 10, 50};
     spider.growth = 100;
-    spider.strength = spider.totalStrength = 80;
+    spider.strength = spider.totalStrength = 87;  // its kind's full strength
     spiderData_var = {spider};
     currentSelectedSpider = 1;
     my_info.potions = 5;

@@ -4,7 +4,7 @@
 // followed by a few frames of the fight. The input's first byte is the local player's number:
 // '2' when the other device made the room, anything else when the game did. Whatever it sends,
 // the other player never spends the local player's potions and no strength leaves 0..maximum.
-// fuzz-options: -max_len=8192 -dict=relay.dict
+// fuzz-options: -max_len=8192 -len_control=0 -dict=fight_messages.dict
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // Picture bytes from outside (avatars, photos): the header reader and the full decoder. A picture
-// that decodes has the size its header gives and is no larger than the limit.
-// fuzz-options: -max_len=32768 -dict=image.dict
+// that decodes has the size its header gives and is no larger than the limit; no picture makes the
+// reader allocate more than the memory limit (a chunk that claims 2 GB of a 64-byte file).
+// fuzz-options: -max_len=32768 -malloc_limit_mb=256 -dict=image.dict
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 std::vector<std::string> fuzzSeeds()
 {
     std::vector<std::string> seeds;
-    for (const engine::Bytes& bytes : {pngBytes(4, 3), pngBytes(64, 1), jpegBytes(4, 3), jpegBytes(33, 17)})
+    for (const engine::Bytes& bytes :
+         {pngBytes(4, 3), pngBytes(64, 1), jpegBytes(4, 3), jpegBytes(33, 17), pngWithAnOversizedChunk()})
         seeds.emplace_back(bytes.begin(), bytes.end());
     return seeds;
 }

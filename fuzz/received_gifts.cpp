@@ -1,7 +1,7 @@
 // The home screen's popup fed the gifts of a gift list reply: the first part is the list, every
 // further part the server's reply to the "/users/deleteGift" of the gift on show, sold or accepted
 // in turn (a part starting with "a" accepts, any other sells).
-// fuzz-options: -max_len=32768 -dict=json.dict
+// fuzz-options: -max_len=32768 -len_control=0 -dict=gifts.dict
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // the rank), one a part, answered to the start-up screen's requests in turn; then the home screen
 // runs and the game goes to the background, saving everything. Whatever the replies held, every
 // collection the game saved must read back.
-// fuzz-options: -max_len=65536 -dict=json.dict
+// fuzz-options: -max_len=65536 -len_control=0 -dict=startup.dict
 #include <cstdint>
 #include <functional>
 #include <map>
