@@ -65,7 +65,8 @@ std::optional<Size2> Pictures::sizeFromFile(const std::string& name) {
     if (name.empty()) return std::nullopt;
     // Most names have no file here: asking the file system is far cheaper than a stream's open.
     struct stat info {};
-    if (::stat(Files::fullPath(name).c_str(), &info) != 0) return std::nullopt;
+    // A folder of that name (".", "..") is no picture: reading it would throw.
+    if (::stat(Files::fullPath(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     const std::optional<Bytes> bytes = Files::readBytes(name);
     const std::optional<ImageSize> size = bytes ? imageSizeFromHeader(*bytes) : std::nullopt;
     if (!size) return std::nullopt;

@@ -275,6 +275,19 @@ TEST_F(ResourceTest, PictureSizeComesFromTheFileThenTheManifestThenTheDefault)
     EXPECT_EQ(pictures.sizeOf("real.png")->width, 9);
 }
 
+// A name that is a folder in the resource folder is no picture file: its size comes from the
+// manifest, or the default, and reading it never throws.
+TEST_F(ResourceTest, AFolderNamedLikeAPictureIsNoPictureFile)
+{
+    dir.write("pictures.txt", ". 30 40\n");
+    engine::Pictures& pictures = engine::Pictures::get();
+    const auto listed = pictures.sizeOf(".");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->width, 30);
+    ASSERT_TRUE(pictures.sizeOf(".."));
+    EXPECT_EQ(pictures.sizeOf("..")->width, 100);
+}
+
 TEST_F(ResourceTest, MissingPictureIsLoggedOnceAndOnlyStrictModeRefusesIt)
 {
     dir.write("pictures.txt", "listed.png 70 80\n");
