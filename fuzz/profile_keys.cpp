@@ -1,6 +1,7 @@
 // The profile's store keys, one line each in the account record's order as text (the store converts text to numbers),
 // read at start-up, saved with the level rule applied, and the avatar decoded. What the game saves must read back as
-// the same profile. fuzz-options: -max_len=16384 -dict=profile.dict
+// the same profile.
+// fuzz-options: -max_len=16384 -dict=profile.dict
 #include <cstdint>
 #include <string>
 #include <string_view>
