@@ -8,6 +8,7 @@
 #include "BreedScene.h"
 #include "CommanBridge.h"
 #include "EatingScene.h"
+#include "GameCatalogues.h"
 #include "GameData.h"
 #include "HabitatShopScene.h"
 #include "LeaderboardScene.h"
@@ -173,7 +174,19 @@ std::vector<ScreenRow> rows()
              engine::test::step();
              tapAndSettle(findFirstOf<EatingScene>()->getCareButton(EatingScene::kPotionTag));
          }},
-        {"fight screen, matchmaking", [] { ScreenRoutes::goToFight(); }},
+        {"fight screen, matchmaking",
+         [] {
+             // The adult at its kind's full strength, as a fight needs; the robot at the countdown's 5th second.
+             SpiderData& adult = spiderData_var.at(1);
+             if (const SpiderInitiallyData* kind = GameCatalogues::findSpiderTemplate(
+                     adult.spiderData.spiderNo, adult.spiderData.spiderColor, adult.spiderData.spiderType))
+                 adult.strength = adult.totalStrength = kind->totalStrength;
+             currentSelectedSpider = 2;
+             engine::Random::get().forceNextInts({5});
+             ScreenRoutes::goToFight();
+         }},
+        {"fight screen, the fight against the robot",
+         [] { ASSERT_TRUE(engine::test::runUntil([] { return !node_fight.get(); }, 30 * 60)) << "no robot came"; }},
         {"breeding screen without a partner", [] { ScreenRoutes::goToBreeding(); }},
         {"forest with its bees",
          [] {
