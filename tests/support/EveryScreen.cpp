@@ -8,6 +8,7 @@
 #include "BreedScene.h"
 #include "CommanBridge.h"
 #include "EatingScene.h"
+#include "FightScene.h"
 #include "GameCatalogues.h"
 #include "GameData.h"
 #include "HabitatShopScene.h"
@@ -187,6 +188,13 @@ std::vector<ScreenRow> rows()
          }},
         {"fight screen, the fight against the robot",
          [] { ASSERT_TRUE(engine::test::runUntil([] { return !node_fight.get(); }, 30 * 60)) << "no robot came"; }},
+        {"fight screen, the leave popup",
+         [] {
+             auto* fight = findFirstOf<FightScene>();
+             ASSERT_NE(fight, nullptr);
+             tapAndSettle(engine::test::findByTag(FightScene::kLeaveTag, fight));
+             ASSERT_TRUE(fight->leaveFightPopup.isShowing());
+         }},
         {"breeding screen without a partner", [] { ScreenRoutes::goToBreeding(); }},
         {"forest with its bees",
          [] {
