@@ -1,5 +1,7 @@
 #include "bench/BenchGame.h"
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,13 +16,16 @@
 #include "SavedCollections.h"
 #include "SplashScreen.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainQueue.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Pictures.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/TestDriver.h"
 #include "platform/javaside/JavaSide.h"
 #include "platform/testing/Reset.h"
 
@@ -261,6 +266,7 @@ void forgetLog() { engine::Log::clear(); }
 
 namespace {
 
+// The sum keeps the transforms from being optimised away.
 float visitFrom(const engine::Node* node, const engine::Transform& parent)
 {
     const engine::Transform world = parent * node->getNodeToParentTransform();
@@ -271,6 +277,20 @@ float visitFrom(const engine::Node* node, const engine::Transform& parent)
 
 }  // namespace
 
-float visit(const engine::Node* node) { return visitFrom(node, engine::Transform{}); }
+void stepRunningScene(benchmark::State& state)
+{
+    for (auto _ : state) {
+        engine::Director::get().step(engine::test::kFrameDt);
+        forgetLog();
+    }
+    engine::Director::get().reset();
+}
+
+void visitRunningScene(benchmark::State& state)
+{
+    const engine::Scene* scene = engine::Director::get().getRunningScene();
+    for (auto _ : state) benchmark::DoNotOptimize(visitFrom(scene, engine::Transform{}));
+    engine::Director::get().reset();
+}
 
 }  // namespace bench

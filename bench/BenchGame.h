@@ -4,8 +4,8 @@
 // records and rules.
 #include <cstddef>
 
-namespace engine {
-class Node;
+namespace benchmark {
+class State;
 }
 
 namespace bench {
@@ -30,8 +30,10 @@ void answerRequests();
 // Drops captured log lines so that a long run does not grow them.
 void forgetLog();
 
-// A visit of every node under `node` with its world transform: the baseline of a screen's
-// figures. The sum keeps the transforms from being optimised away.
-float visit(const engine::Node* node);
+// One frame of the running scene an iteration, then the director reset.
+void stepRunningScene(benchmark::State& state);
+// A visit of every node of the running scene with its world transform an iteration, then the
+// director reset: the baseline of a screen's figures.
+void visitRunningScene(benchmark::State& state);
 
 }  // namespace bench

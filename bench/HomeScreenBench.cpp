@@ -44,12 +44,8 @@ bench::Body homeFrames(size_t spiders)
 {
     return [spiders](benchmark::State& state) {
         openHome(spiders);
-        for (auto _ : state) {
-            engine::Director::get().step(engine::test::kFrameDt);
-            bench::forgetLog();
-        }
+        bench::stepRunningScene(state);
         state.counters["entries"] = static_cast<double>(spiders);
-        engine::Director::get().reset();
     };
 }
 
@@ -110,9 +106,7 @@ bench::Body startUp(bool toHome)
 const bool registered = [] {
     bench::figure("home_frame", kFrameGoal, homeFrames(19), [](benchmark::State& state) {
         openHome(19);
-        const engine::Scene* scene = engine::Director::get().getRunningScene();
-        for (auto _ : state) benchmark::DoNotOptimize(bench::visit(scene));
-        engine::Director::get().reset();
+        bench::visitRunningScene(state);
     });
     const std::string fewest = "home_frame_per_spider/3";
     bench::baselineOnly(fewest, homeFrames(3));

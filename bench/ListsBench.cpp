@@ -50,9 +50,7 @@ bench::Body visitingOpened(int view, size_t friends, int frames)
     return [=](benchmark::State& state) {
         prepare(friends);
         openView(view, frames);
-        const engine::Scene* scene = engine::Director::get().getRunningScene();
-        for (auto _ : state) benchmark::DoNotOptimize(bench::visit(scene));
-        engine::Director::get().reset();
+        bench::visitRunningScene(state);
     };
 }
 

@@ -37,11 +37,7 @@ bench::Body frames(SceneMaker make)
 {
     return [make](benchmark::State& state) {
         open(make);
-        for (auto _ : state) {
-            engine::Director::get().step(engine::test::kFrameDt);
-            bench::forgetLog();
-        }
-        engine::Director::get().reset();
+        bench::stepRunningScene(state);
     };
 }
 
@@ -49,9 +45,7 @@ bench::Body visits(SceneMaker make)
 {
     return [make](benchmark::State& state) {
         open(make);
-        const engine::Scene* scene = engine::Director::get().getRunningScene();
-        for (auto _ : state) benchmark::DoNotOptimize(bench::visit(scene));
-        engine::Director::get().reset();
+        bench::visitRunningScene(state);
     };
 }
 
